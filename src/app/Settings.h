@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/FontText.h"
+
+namespace vorlat {
+
+// What the settings file carries: the state of the controls it is read into and written from.
+struct SettingsValues {
+    std::string EditDirTTH;
+    std::string EditDirCSV;
+    std::string EditNameFileZadan;
+    std::string EditURL;
+    std::string EditFileNameWjr;
+    std::string EditFileNameProxy;
+    std::string EditTestURL;
+    std::string EditExt;
+    std::string EditHashIndex;
+    std::string EditPathDC;
+    int RadioGroupNFInMagnet = 0;
+    bool CBoxUtf8ToAnsi = true;
+    bool CkBoxFilename = true;
+    FontSpec ListBoxFindFont;
+    ColorNumber ListBoxFindColor = kSystemColorWindow;
+    FontSpec MemoFulNFont;
+    ColorNumber MemoFulNColor = kSystemColorWindow;
+};
+
+inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
+inline constexpr const char* kRootListFileName = "RootLG.txt";
+inline constexpr const char* kMirrorListFileName = "MirrorLG.txt";
+
+// The 17 "key=value" lines of the settings file, in their fixed order.
+std::vector<std::string> SettingsToLines(const SettingsValues& values);
+
+// Applies the lines of a settings file to values. The ten texts are set also when a key is
+// missing (to the empty text); the numbers, fonts and colours only when their value is not
+// empty. A value that is not a number leaves its setting unchanged; every other setting is still
+// applied, and the message of the first such error is returned (empty when there was none).
+std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsValues& values);
+
+}  // namespace vorlat

@@ -1,0 +1,126 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
+#include "platform/TextLines.h"
+
+namespace vorlat {
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string SystemMessage(int err) { return Utf8ToCp1251Lossy(std::strerror(err)); }
+
+[[noreturn]] void ThrowOpenError(std::string_view path, int err) {
+    throw PlatformError("Cannot open file \"" + std::string(path) + "\". " + SystemMessage(err));
+}
+
+[[noreturn]] void ThrowCreateError(std::string_view path, int err) {
+    throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemMessage(err));
+}
+
+FileHandle OpenForReading(std::string_view path) {
+    const auto native = NativePath(path);
+    std::error_code ec;
+    if (std::filesystem::is_directory(native, ec)) ThrowOpenError(path, EISDIR);
+    FileHandle f(std::fopen(native.c_str(), "rb"));
+    if (!f) ThrowOpenError(path, errno);
+    return f;
+}
+
+}  // namespace
+
+std::filesystem::path NativePath(std::string_view path) {
+    return std::filesystem::path(Cp1251ToUtf8(path));
+}
+
+std::string FromNativePath(const std::filesystem::path& path) {
+    return Utf8ToCp1251Lossy(path.native());
+}
+
+bool FileExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(NativePath(path), ec);
+}
+
+bool DirectoryExists(std::string_view path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_directory(NativePath(path), ec);
+}
+
+std::string ReadFileBytes(std::string_view path) {
+    FileHandle f = OpenForReading(path);
+    std::string bytes;
+    if (std::fseek(f.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(f.get());
+        if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+        std::fseek(f.get(), 0, SEEK_SET);
+    }
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
+    if (std::ferror(f.get()))
+        throw PlatformError("Read error in file \"" + std::string(path) + "\". " +
+                            SystemMessage(errno));
+    return bytes;
+}
+
+std::string ReadFirstLine(std::string_view path) {
+    FileHandle f = OpenForReading(path);
+    std::string line;
+    int c;
+    while ((c = std::fgetc(f.get())) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+std::vector<std::string> ReadLines(std::string_view path) {
+    return SplitLines(ReadFileBytes(path));
+}
+
+void WriteFileBytes(std::string_view path, std::string_view bytes) {
+    if (path.empty()) ThrowCreateError(path, ENOENT);
+    const auto target = NativePath(path);
+    std::string temp = (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
+    if (target.parent_path().empty()) temp = "." + target.filename().native() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) ThrowCreateError(path, errno);
+    bool ok = true;
+    int err = 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false, err = errno;
+        else done += static_cast<std::size_t>(n);
+    }
+    // New files get the usual permissions, as a plain create would give them.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (ok && ::fchmod(fd, 0666 & ~mask) != 0) ok = false, err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        std::remove(temp.c_str());
+        throw PlatformError("Cannot write file \"" + std::string(path) + "\". " +
+                            SystemMessage(err));
+    }
+}
+
+void WriteLines(std::string_view path, const std::vector<std::string>& lines) {
+    WriteFileBytes(path, JoinLinesCrLf(lines));
+}
+
+}  // namespace vorlat

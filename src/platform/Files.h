@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// File access for 1251 path texts. Paths are converted to the file system's encoding when a file
+// is opened, tested or listed. Failures throw PlatformError with the message the user sees.
+namespace vorlat {
+
+std::filesystem::path NativePath(std::string_view path);
+std::string FromNativePath(const std::filesystem::path& path);
+
+bool FileExists(std::string_view path);
+bool DirectoryExists(std::string_view path);
+
+std::string ReadFileBytes(std::string_view path);
+// The bytes up to the first LF, without it and without a CR before it.
+std::string ReadFirstLine(std::string_view path);
+std::vector<std::string> ReadLines(std::string_view path);
+
+// Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
+// then renamed over the target, so a failed write never leaves a half-written file behind.
+void WriteFileBytes(std::string_view path, std::string_view bytes);
+void WriteLines(std::string_view path, const std::vector<std::string>& lines);
+
+}  // namespace vorlat

@@ -1,0 +1,38 @@
+#include "platform/Paths.h"
+
+#include <algorithm>
+
+namespace vorlat {
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+    std::string path(folder);
+    if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
+    path += name;
+    return path;
+}
+
+std::string FolderOf(std::string_view path) {
+    std::size_t cut = path.rfind(kPathSeparator);
+#ifdef _WIN32
+    const std::size_t colon = path.rfind(':');
+    if (colon != std::string_view::npos && (cut == std::string_view::npos || colon > cut))
+        cut = colon;
+#endif
+    return cut == std::string_view::npos ? std::string() : std::string(path.substr(0, cut + 1));
+}
+
+std::string ToNativeSeparators(std::string_view path) {
+    std::string out(path);
+    std::replace(out.begin(), out.end(), '/', kPathSeparator);
+    return out;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+    return path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/');
+#else
+    return !path.empty() && path.front() == '/';
+#endif
+}
+
+}  // namespace vorlat

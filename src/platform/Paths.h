@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorlat {
+
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+// folder + separator + name; the separator is not doubled when the folder already ends in one.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// The folder part of a file name up to and including the last separator; empty for a bare name.
+std::string FolderOf(std::string_view path);
+
+// The catalogue's "/" separators in the native form.
+std::string ToNativeSeparators(std::string_view path);
+
+bool IsAbsolutePath(std::string_view path);
+
+}  // namespace vorlat

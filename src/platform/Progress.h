@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+namespace vorlat {
+
+// What a long operation needs from the window while it runs on the GUI thread: the status
+// text, the message pump, the beep and a pause. The window installs one; tests install a
+// recording one. Without a sink the routines do nothing.
+class ProgressSink {
+public:
+    virtual ~ProgressSink() = default;
+    virtual void Show(std::string_view text) = 0;  // status-bar panel 1, then repaint and pump
+    virtual void Pump() = 0;                       // process pending messages
+    virtual void Beep() = 0;
+    virtual void Pause(int milliseconds) = 0;
+};
+
+void SetProgressSink(ProgressSink* sink);
+ProgressSink* CurrentProgressSink();
+
+void ShowProgress(std::string_view text);
+void ProcessMessages();
+void SystemBeep();
+void PauseMs(int milliseconds);
+
+}  // namespace vorlat

@@ -1,0 +1,40 @@
+#include "common/TempFolder.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "platform/Files.h"
+#include "platform/Paths.h"
+
+namespace vorlat::test {
+
+TempFolder::TempFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vorlat-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = FromNativePath(pattern);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(NativePath(path_), ec);
+}
+
+std::string TempFolder::File(std::string_view name) const { return JoinPath(path_, name); }
+
+std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
+    const std::string path = File(name);
+    const auto native = NativePath(path);
+    std::filesystem::create_directories(native.parent_path());
+    std::ofstream(native, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::string TempFolder::Read(std::string_view name) const {
+    std::ifstream in(NativePath(File(name)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace vorlat::test

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/TempFolder.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+
+TEST(Files, WritesLinesWithCrLfAndReadsThemBackByteForByte) {
+    TempFolder dir;
+    const std::string name = dir.File(Utf8ToCp1251("список.txt"));
+    WriteLines(name, {"a", "\xE0\xFF", ""});
+    EXPECT_EQ(dir.Read(Utf8ToCp1251("список.txt")), "a\r\n\xE0\xFF\r\n\r\n");
+    EXPECT_EQ(ReadLines(name), (std::vector<std::string>{"a", "\xE0\xFF", ""}));
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_FALSE(FileExists(dir.Path()));
+    EXPECT_TRUE(DirectoryExists(dir.Path()));
+}
+
+TEST(Files, FirstLineStopsAtLfAndDropsCr) {
+    TempFolder dir;
+    EXPECT_EQ(ReadFirstLine(dir.Write("h.csv", "\"Title\",MD5\r\nrow\n")), "\"Title\",MD5");
+    EXPECT_EQ(ReadFirstLine(dir.Write("e.csv", "")), "");
+}
+
+TEST(Files, MissingFileOrFolderRaisesWithThePath) {
+    TempFolder dir;
+    try {
+        ReadFileBytes(dir.File("none.txt"));
+        FAIL();
+    } catch (const PlatformError& e) {
+        EXPECT_NE(std::string(e.what()).find("none.txt"), std::string::npos);
+    }
+    EXPECT_THROW(ReadFileBytes(dir.Path()), PlatformError);
+    EXPECT_THROW(WriteFileBytes(dir.File("missing/out.txt"), "x"), PlatformError);
+    EXPECT_THROW(WriteFileBytes("", "x"), PlatformError);
+}
+
+TEST(Files, FailedReplaceLeavesNoTemporaryBehind) {
+    TempFolder dir;
+    dir.Write("out.txt/inner", "x");  // a folder stands where the file should go
+    EXPECT_THROW(WriteFileBytes(dir.File("out.txt"), "new"), PlatformError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(NativePath(dir.Path())), {}), 1);
+    EXPECT_EQ(dir.Read("out.txt/inner"), "x");
+}
