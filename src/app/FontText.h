@@ -33,8 +33,10 @@ struct FontSpec {
 // strike-out).
 std::string FontToText(const FontSpec& font);
 
-// Applies a font text; an empty text changes nothing. A numeric field that is not an integer
-// throws PlatformError with the integer-conversion message.
+// Applies a font text; an empty text changes nothing. The size is applied last and sets the
+// height from it and the text's pixels per inch. Fields the text lacks leave their property
+// unchanged; style flags it lacks are off. A numeric field that is not an integer throws
+// PlatformError with the integer-conversion message and leaves the font unchanged as a whole.
 void TextToFont(std::string_view text, FontSpec& font);
 
 // Takes the next field off the front of text: leading separators are skipped, the field runs up

@@ -26,6 +26,8 @@ struct SettingsValues {
     ColorNumber ListBoxFindColor = kSystemColorWindow;
     FontSpec MemoFulNFont;
     ColorNumber MemoFulNColor = kSystemColorWindow;
+
+    bool operator==(const SettingsValues&) const = default;
 };
 
 inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
@@ -39,6 +41,7 @@ std::vector<std::string> SettingsToLines(const SettingsValues& values);
 // missing (to the empty text); the numbers, fonts and colours only when their value is not
 // empty. A value that is not a number leaves its setting unchanged; every other setting is still
 // applied, and the message of the first such error is returned (empty when there was none).
+// The magnet naming index is kept within -1 (none selected) and the group's last item.
 std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsValues& values);
 
 }  // namespace vorlat
