@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/LogSink.h"
+
+namespace vorlat {
+
+// Collects the proxies of the finished downloads of a queue into "GoodProxy.txt" beside it
+// (sorted, no repeats), using "temp.txt" in exeFolder as the work file, and writes
+// "WithOnlyGoodProxyAdd.wjr" beside the queue with every download given one of them.
+void FindGoodProxiesInQueue(std::string_view queueFile, std::string_view exeFolder, LogSink& log);
+
+}  // namespace vorlat

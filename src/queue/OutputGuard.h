@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string_view>
+
+namespace vorlat {
+
+// Outputs of the proxy commands have fixed names beside the queue, so a queue that happens to
+// carry one of those names would be replaced by its own rewrite. Throws PlatformError instead.
+void EnsureOutputIsNotQueue(std::string_view queueFile, std::string_view outputFile);
+
+}  // namespace vorlat

@@ -1,0 +1,42 @@
+#include "queue/ProxyIntegration.h"
+
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "queue/OutputGuard.h"
+#include "queue/QueueFile.h"
+
+namespace vorlat {
+
+bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>& proxyLines,
+                      std::string_view outputFile) {
+    const QueueParts parts =
+        SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
+    if (proxyLines.empty() || parts.Sections.empty()) return false;
+    EnsureOutputIsNotQueue(queueFile, outputFile);
+
+    std::string body;
+    const std::size_t downloads = parts.Sections.size() - 1;  // the last is the closing remainder
+    for (std::size_t i = 0; i < downloads; ++i) {
+        const std::string_view proxy = Trim(proxyLines[i % proxyLines.size()]);
+        body += WriteSectionWithProxy(SectionLines(parts.Sections[i]), proxy);
+    }
+    for (const auto& line : SectionLines(parts.Sections.back())) {
+        body += line;
+        body += "\r\n";
+    }
+    SaveQueue(parts.Header, body, parts.Footer, outputFile);
+    return true;
+}
+
+void IntegrateProxyList(std::string_view queueFile, std::string_view proxyFile, LogSink& log) {
+    static const std::string kStarted = Utf8ToCp1251("Интеграция запущена ... ");
+    static const std::string kSaved = Utf8ToCp1251("Файл очереди сохранен в файле ");
+    log.Add(kStarted);
+    const std::string output = FolderOf(queueFile) + "ProxyAdd.wjr";
+    const std::vector<std::string> proxyLines =
+        FileExists(proxyFile) ? ReadLines(proxyFile) : std::vector<std::string>{};
+    if (IntegrateProxies(queueFile, proxyLines, output)) log.Add(kSaved + output);
+}
+
+}  // namespace vorlat

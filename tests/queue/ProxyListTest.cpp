@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingLog.h"
+#include "common/TempFolder.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+#include "queue/ProxyList.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+
+TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string output;
+        int count;
+    };
+    const Case cases[] = {
+        {"repeats and an empty line", "b\r\na\r\n\r\nb\r\n", "a\r\nb\r\n", 2},
+        {"letter case differs: both stay", "b:1\r\nB:1\r\n", "B:1\r\nb:1\r\n", 2},
+        {"a case variant between repeats", "A\r\na\r\nA\r\n", "A\r\na\r\n", 2},
+        {"not stripped", "a\r\na \r\n", "a\r\na \r\n", 2},
+        {"Latin before Cyrillic, any letter case", Utf8ToCp1251("б\r\nz\r\nА\r\n"),
+         Utf8ToCp1251("z\r\nА\r\nб\r\n"), 3},
+        {"only empty lines", "\r\n\r\n", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        RecordingLog log;
+        UniqueProxyFile(dir.Write("proxy.txt", c.input), log);
+        EXPECT_EQ(dir.Read("proxy.txt"), c.output);
+        EXPECT_EQ(log.lines, std::vector<std::string>{"Всего уникальных адр. прокси " +
+                                                      std::to_string(c.count)});
+    }
+}
+
+TEST(UniqueProxyFile, MissingFileRaisesAndCreatesNothing) {
+    TempFolder dir;
+    RecordingLog log;
+    EXPECT_THROW(UniqueProxyFile(dir.File("none.txt"), log), PlatformError);
+    EXPECT_FALSE(FileExists(dir.File("none.txt")));
+    EXPECT_TRUE(log.lines.empty());
+}
