@@ -7,12 +7,17 @@ namespace vorlat {
 bool LineCursor::Next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
     const char* begin = text_.data() + pos_;
-    const std::size_t rest = text_.size() - pos_;
-    // memchr for LF is fast; a CR found before it ends the line instead.
-    const void* lf = std::memchr(begin, '\n', rest);
-    std::size_t len = lf ? static_cast<const char*>(lf) - begin : rest;
+    // The next LF is searched once and kept while CR-ended lines come before it, so a text whose
+    // lines end in CR alone is not scanned to its end again for every line.
+    if (nextLf_ == std::string_view::npos || nextLf_ < pos_) {
+        const void* lf = std::memchr(begin, '\n', text_.size() - pos_);
+        nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data())
+                     : text_.size();
+    }
+    std::size_t len = nextLf_ - pos_;
+    // A CR found before the LF ends the line instead.
     const void* cr = std::memchr(begin, '\r', len);
-    if (cr) len = static_cast<const char*>(cr) - begin;
+    if (cr) len = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
     line = std::string_view(begin, len);
     pos_ += len;
     if (pos_ < text_.size()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,23 @@ TEST(TextLines, LineEndsAtCrLfOrCrLfAndAFinalBreakAddsNoLine) {
         {"a\n\r\nb", {"a", "", "b"}},
         {"a\r\rb", {"a", "", "b"}},
         {"a\n\n", {"a", ""}},
+        {"a\rb\rc\r\nd\re\n\rf", {"a", "b", "c", "d", "e", "", "f"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.text), c.lines) << testing::PrintToString(c.text);
+}
+
+TEST(TextLines, CrOnlyTextIsSplitInOnePass) {
+    // Scanning to the end of the text for every line would take seconds here, hours on a catalogue.
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "abcdef\r";
+    const auto start = std::chrono::steady_clock::now();
+    LineCursor cursor(text);
+    std::string_view line;
+    std::size_t count = 0;
+    while (cursor.Next(line)) count += line == "abcdef";
+    EXPECT_EQ(count, 300000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(TextLines, JoinPutsCrLfAfterEveryLine) {
