@@ -1,0 +1,21 @@
+#include "catalog/ByteArena.h"
+
+namespace vorlat {
+
+char* ByteArena::Allocate(std::size_t size) {
+    if (chunks_.empty() || chunks_.back().capacity - used_ < size) {
+        const std::size_t capacity = size > kChunkSize ? size : kChunkSize;
+        chunks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity});
+        used_ = 0;
+    }
+    char* place = chunks_.back().bytes.get() + used_;
+    used_ += size;
+    return place;
+}
+
+void ByteArena::Rewind(const Mark& mark) {
+    chunks_.resize(mark.chunks);
+    used_ = mark.chunks == 0 ? 0 : mark.used;
+}
+
+}  // namespace vorlat

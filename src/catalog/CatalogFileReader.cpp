@@ -1,0 +1,70 @@
+#include "catalog/CatalogFileReader.h"
+
+#include "catalog/FastUtf8.h"
+#include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+const std::string kTooFewFieldsInLine = Utf8ToCp1251("Не хватает полей в строке ");
+const std::string kOfFile = Utf8ToCp1251(" файла ");
+
+}  // namespace
+
+CatalogFileReader::CatalogFileReader(std::string_view path, const CsvColumnMap& map,
+                                     bool utf8ToAnsi)
+    : path_(path),
+      map_(map),
+      utf8ToAnsi_(utf8ToAnsi),
+      fieldsNeeded_(static_cast<std::size_t>(map.HighestPosition() + 1)),
+      blocks_(path) {}
+
+bool CatalogFileReader::NextLine(std::string_view& line) {
+    while (!lines_.Next(line)) {
+        std::string_view block;
+        if (!blocks_.Next(block)) return false;
+        if (utf8ToAnsi_ && !IsValidUtf8Fast(block)) {
+            invalid_ = true;
+            return false;
+        }
+        lines_ = LineCursor(block);
+    }
+    ++lineNumber_;
+    return true;
+}
+
+bool CatalogFileReader::RestIsValidUtf8() {
+    std::string_view block;
+    while (blocks_.Next(block))
+        if (!IsValidUtf8Fast(block)) return false;
+    return true;
+}
+
+CatalogFileReader::Line CatalogFileReader::Next() {
+    std::string_view line;
+    do {
+        if (!NextLine(line)) return invalid_ ? Line::NotUtf8 : Line::End;
+    } while (lineNumber_ == 1);
+
+    const std::size_t found = splitter_.Split(line, fieldsNeeded_);
+    if (found == 0) return Line::Blank;
+    if (found < fieldsNeeded_) {
+        // A file that is not UTF-8 has no lines at all, so its short lines are no error.
+        if (utf8ToAnsi_ && !RestIsValidUtf8()) {
+            invalid_ = true;
+            return Line::NotUtf8;
+        }
+        throw PlatformError(kTooFewFieldsInLine + std::to_string(lineNumber_) + kOfFile + path_);
+    }
+    return Line::Record;
+}
+
+std::string_view CatalogFileReader::Field(CatalogColumn column) {
+    const std::string_view raw = splitter_[static_cast<std::size_t>(map_.PositionOf(column))];
+    if (!utf8ToAnsi_) return RecordFieldValue(column, raw);
+    return RecordFieldValue(column,
+                            Utf8ToCp1251View(raw, converted_[static_cast<std::size_t>(column)]));
+}
+
+}  // namespace vorlat

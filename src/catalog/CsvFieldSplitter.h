@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace vorlat {
+
+// Splits one catalogue line into fields by the index's comma rules:
+// - blanks (codes 1 to 32) before the first field and after every field are skipped;
+// - a field that starts with a double quote runs to the next quote that is not doubled, a
+//   doubled quote inside stands for one; an unclosed quote runs to the end of the line;
+// - any other field runs up to the next comma or blank;
+// - a comma that is the very last character of the line adds one more, empty, field.
+// The views point into the line, or into the splitter for quoted fields with doubled quotes, and
+// stay valid until the next Split. Nothing is allocated per field once the buffers have grown.
+class CsvFieldSplitter {
+public:
+    // Splits line, stopping once maxFields fields were found. Returns the number found.
+    std::size_t Split(std::string_view line, std::size_t maxFields = static_cast<std::size_t>(-1));
+
+    std::size_t Count() const { return fields_.size(); }
+    std::string_view operator[](std::size_t i) const { return fields_[i]; }
+
+private:
+    std::vector<std::string_view> fields_;
+    std::vector<char> unquoted_;
+};
+
+}  // namespace vorlat

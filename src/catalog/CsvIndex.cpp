@@ -1,0 +1,103 @@
+#include "catalog/CsvIndex.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "catalog/CsvFieldSplitter.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+constexpr std::string_view kNames[kCatalogColumnCount] = {
+    "Title", "Author", "Year",    "Identifier", "Pages",     "Filesize",
+    "CRC32", "MD5",    "eDonkey", "TTH",        "Extension", "Filename"};
+
+// Slot of each column in the map, which keeps Filesize before Pages.
+constexpr int kSlotOf[kCatalogColumnCount] = {0, 1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11};
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+std::string_view CatalogColumnName(CatalogColumn column) {
+    return kNames[static_cast<int>(column)];
+}
+
+int& CsvColumnMap::PositionOf(CatalogColumn column) {
+    return slots[kSlotOf[static_cast<int>(column)]];
+}
+
+int CsvColumnMap::PositionOf(CatalogColumn column) const {
+    return slots[kSlotOf[static_cast<int>(column)]];
+}
+
+int CsvColumnMap::HighestPosition() const {
+    return *std::max_element(slots.begin(), slots.end());
+}
+
+bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
+    if (header.starts_with(kByteOrderMark)) header.remove_prefix(kByteOrderMark.size());
+    CsvFieldSplitter splitter;
+    const std::size_t count = splitter.Split(header);
+    std::vector<std::pair<std::string_view, int>> sorted;
+    sorted.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) sorted.emplace_back(splitter[i], static_cast<int>(i));
+    // Stable, so among equal names the leftmost stays first and wins the look-up.
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return CompareText(a.first, b.first) < 0;
+    });
+
+    bool all = true;
+    for (int c = 0; c < kCatalogColumnCount; ++c) {
+        const std::string_view name = kNames[c];
+        const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
+                                         [](const auto& entry, std::string_view key) {
+                                             return CompareText(entry.first, key) < 0;
+                                         });
+        if (it != sorted.end() && SameText(it->first, name))
+            map.PositionOf(static_cast<CatalogColumn>(c)) = it->second;
+        else
+            all = false;
+    }
+    return all;
+}
+
+bool ReadCsvHeader(std::string_view path, CsvColumnMap& map) {
+    return MapCsvHeader(ReadFirstLine(path), map);
+}
+
+CatalogRecord SplitCsvRecord(std::string_view line, const CsvColumnMap& map) {
+    CsvFieldSplitter splitter;
+    splitter.Split(line);
+    const auto field = [&](CatalogColumn column) {
+        const int position = map.PositionOf(column);
+        if (position < 0 || static_cast<std::size_t>(position) >= splitter.Count())
+            throw PlatformError("List index out of bounds (" + std::to_string(position) + ")");
+        return std::string(RecordFieldValue(column, splitter[static_cast<std::size_t>(position)]));
+    };
+    CatalogRecord r;
+    r.Title = field(CatalogColumn::Title);
+    r.Author = field(CatalogColumn::Author);
+    r.Year = field(CatalogColumn::Year);
+    r.Identifier = field(CatalogColumn::Identifier);
+    r.Pages = field(CatalogColumn::Pages);
+    r.Filesize = field(CatalogColumn::Filesize);
+    r.CRC32 = field(CatalogColumn::CRC32);
+    r.MD5 = field(CatalogColumn::MD5);
+    r.eDonkey = field(CatalogColumn::eDonkey);
+    r.TTH = field(CatalogColumn::TTH);
+    r.Extension = field(CatalogColumn::Extension);
+    r.Filename = field(CatalogColumn::Filename);
+    return r;
+}
+
+bool IsAllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace vorlat

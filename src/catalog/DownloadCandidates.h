@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "catalog/ByteArena.h"
+
+namespace vorlat {
+
+// The working table of the download list: one row per catalogue record that passed the
+// filters, in reading order. A million rows cost one arena of texts and 24 bytes each.
+class DownloadCandidates {
+public:
+    struct LogParts {
+        std::string_view title, author, year, pages;
+    };
+    struct Mark {
+        std::size_t count;
+        ByteArena::Mark arena;
+    };
+
+    // LogLine is made of title, author, year and pages with one blank between them.
+    void Add(std::string_view md5, std::string_view tth, const LogParts& log,
+             std::string_view size);
+
+    std::size_t Count() const { return rows_.size(); }
+    std::string_view Md5(std::size_t i) const;  // empty once the file is known to be held
+    std::string_view Tth(std::size_t i) const;
+    std::string_view LogLine(std::size_t i) const;
+    std::string_view Size(std::size_t i) const;
+
+    void MarkHeld(std::size_t i) { held_[i] = 1; }
+
+    // Drops the rows added after mark was taken.
+    Mark Position() const { return {rows_.size(), arena_.Position()}; }
+    void Rewind(const Mark& mark);
+
+private:
+    struct Row {
+        const char* text;  // md5, tth, log line and size, one after the other
+        std::uint32_t md5Length;
+        std::uint32_t tthLength;
+        std::uint32_t logLength;
+        std::uint32_t sizeLength;
+    };
+
+    ByteArena arena_;
+    std::vector<Row> rows_;
+    std::vector<std::uint8_t> held_;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,61 @@
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "catalog/CsvIndex.h"
+#include "catalog/DownloadCandidates.h"
+#include "catalog/DownloadListBuilder.h"
+#include "catalog/DownloadListTexts.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+
+namespace vorlat {
+namespace {
+
+// A size too long for 64 bits is left out like any other size that is not a number; a total
+// that would overflow stays at the largest value.
+void AddSize(std::string_view size, std::int64_t& total) {
+    if (!IsAllDigits(size)) return;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), value);
+    if (error != std::errc() || end != size.data() + size.size()) return;
+    if (total > std::numeric_limits<std::int64_t>::max() - value)
+        total = std::numeric_limits<std::int64_t>::max();
+    else
+        total += value;
+}
+
+}  // namespace
+
+void WriteDownloadList(const DownloadListOptions& options, const DownloadCandidates& candidates,
+                       LogSink& log, const bool& stopRequested) {
+    namespace texts = download_list_texts;
+    const std::size_t count = candidates.Count();
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t md5 = candidates.Md5(k).size();
+        if (md5 > 0) bytes += options.url.size() + md5 + 2;
+    }
+    std::string addresses;
+    addresses.reserve(bytes);
+    std::int64_t total = 0;
+    for (std::size_t k = 0; k < count && !stopRequested; ++k) {
+        const std::string_view md5 = candidates.Md5(k);
+        if (md5.empty()) continue;
+        addresses += options.url;
+        addresses += md5;
+        addresses += "\r\n";
+        log.Add(candidates.LogLine(k));
+        AddSize(Trim(candidates.Size(k)), total);
+    }
+    log.Add(texts::kTotalSize + std::to_string(total));
+    // A stopped run has gathered only part of the list; the user's last full list is kept.
+    if (stopRequested) {
+        log.Add(texts::kStopped);
+        return;
+    }
+    WriteFileBytes(options.outputPath, addresses);
+}
+
+}  // namespace vorlat

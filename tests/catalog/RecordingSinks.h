@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LogSink.h"
+#include "platform/Progress.h"
+
+namespace vorlat::test {
+
+// Keeps what a command shows and logs; installs itself as the progress sink while it lives.
+class RecordingProgress final : public ProgressSink {
+public:
+    RecordingProgress() { SetProgressSink(this); }
+    ~RecordingProgress() override { SetProgressSink(nullptr); }
+
+    void Show(std::string_view text) override {
+        shown.emplace_back(text);
+        Pump();
+    }
+    void Pump() override {
+        ++pumps;
+        if (onPump) onPump();
+    }
+    void Beep() override { events.push_back("beep"); }
+    void Pause(int milliseconds) override {
+        events.push_back("pause " + std::to_string(milliseconds));
+    }
+
+    std::vector<std::string> shown;
+    std::vector<std::string> events;
+    long pumps = 0;
+    std::function<void()> onPump;  // stands in for a click handled while messages are pumped
+};
+
+class RecordingLog final : public LogSink {
+public:
+    void Clear() override { lines.clear(); }
+    void Add(std::string_view line) override { lines.emplace_back(line); }
+
+    std::vector<std::string> lines;
+};
+
+}  // namespace vorlat::test
