@@ -1,0 +1,29 @@
+#include "app/MemoLogSink.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+#include "app/QtText.h"
+
+namespace vorlat {
+
+void MemoLogSink::Clear() {
+    pending_.clear();
+    memo_.clear();
+}
+
+void MemoLogSink::Add(std::string_view line) {
+    pending_.append(line);
+    pending_.push_back('\n');
+}
+
+void MemoLogSink::Flush() {
+    if (pending_.empty()) return;
+    pending_.pop_back();  // appendPlainText starts a new paragraph itself
+    memo_.appendPlainText(ToQt(pending_));
+    pending_.clear();
+    QScrollBar* bar = memo_.verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+}  // namespace vorlat

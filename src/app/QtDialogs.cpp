@@ -1,0 +1,73 @@
+#include "app/QtDialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMessageBox>
+
+namespace vorlat {
+namespace {
+
+std::optional<QString> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode,
+                                     const QString& title, const QString& filter,
+                                     const QString& defaultExt, const QString& startFile) {
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    dialog.setDefaultSuffix(defaultExt);
+    if (!startFile.isEmpty()) dialog.selectFile(startFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+}
+
+}  // namespace
+
+void QtDialogs::ShowError(const QString& message) {
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), message);
+}
+
+std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& prompt,
+                                               const QString& start) {
+    const QString start_folder = QDir(start).exists() ? start : QString();
+    const QString chosen =
+        QFileDialog::getExistingDirectory(owner, prompt, start_folder, QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(chosen);
+}
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const QString& title,
+                                           const QString& filter, const QString& defaultExt,
+                                           const QString& startFile) {
+    return RunFileDialog(owner, QFileDialog::AcceptOpen, title, filter, defaultExt, startFile);
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const QString& title,
+                                           const QString& filter, const QString& defaultExt,
+                                           const QString& startFile) {
+    return RunFileDialog(owner, QFileDialog::AcceptSave, title, filter, defaultExt, startFile);
+}
+
+std::optional<QFont> QtDialogs::ChooseFont(QWidget* owner, const QFont& start) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, start, owner);
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+std::optional<QColor> QtDialogs::ChooseColor(QWidget* owner, QColor start) {
+    const QColor chosen = QColorDialog::getColor(start, owner);
+    if (!chosen.isValid()) return std::nullopt;
+    return chosen;
+}
+
+int QtDialogs::ExecModal(QDialog& dialog) {
+    return dialog.exec();
+}
+
+}  // namespace vorlat

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QGroupBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vorlat {
+
+// A plain modal text editor: the caller fills the caption and the text, shows it, and reads
+// the text back when the user accepts.
+class TFormEdit final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormEdit(QWidget* parent = nullptr);
+
+    QGroupBox* GroupBoxControl = nullptr;
+    QPushButton* ButtonOk = nullptr;
+    QPushButton* ButtonCancel = nullptr;
+    QFrame* PanelText = nullptr;
+    QPlainTextEdit* MemoTxt = nullptr;
+};
+
+}  // namespace vorlat

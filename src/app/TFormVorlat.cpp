@@ -1,0 +1,181 @@
+#include "app/TFormVorlat.h"
+
+#include <QAction>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <exception>
+
+#include "app/Dialogs.h"
+#include "app/GuiProgressSink.h"
+#include "app/MemoLogSink.h"
+#include "app/QtText.h"
+#include "app/SiteNames.h"
+#include "app/WidgetAppearance.h"
+#include "app/WidgetFactory.h"
+
+namespace vorlat {
+
+TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), exeFolder_(FromQt(exeFolder)) {
+    setObjectName("FormVorlat");
+    setWindowTitle(QString("Синхронизация с %1").arg(kLibraryHost));
+    setFont(ui::Tahoma(11));
+
+    PageControlAll = new QTabWidget(this);
+    PageControlAll->setObjectName("PageControlAll");
+    setCentralWidget(PageControlAll);
+    BuildDownloadListTab();
+    BuildQueueTab();
+    BuildLibraryTab();
+    BuildMagnetTab();
+    BuildStatusBar();
+    BuildPopupMenu();
+    BuildDialogComponents();
+
+    ListBoxFindFont.height = -12;
+    ListBoxFindFont.size = 9;
+    ApplyAppearance(*ListBoxFind, ListBoxFindFont, ListBoxFindColor);
+    MemoFulNFont.height = -15;
+    MemoFulNFont.size = 11;
+    ApplyAppearance(*MemoFulN, MemoFulNFont, MemoFulNColor);
+
+    memoLogSink_ = std::make_unique<MemoLogSink>(*MemoLog);
+    memoLogInPrSink_ = std::make_unique<MemoLogSink>(*MemoLogInPr);
+    memoFulNSink_ = std::make_unique<MemoLogSink>(*MemoFulN);
+    progress_ = std::make_unique<GuiProgressSink>(
+        *StatusPanel1,
+        std::vector<MemoLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(), memoFulNSink_.get()});
+    SetProgressSink(progress_.get());
+
+    PageControlAll->setCurrentWidget(TabSheet3);
+    PageControlBibl->setCurrentWidget(TabSheet4);
+    PageControlFind->setCurrentWidget(TabSheet6);
+    resize(741, 593);
+
+    BindHandlers();
+    FormCreate();
+}
+
+TFormVorlat::~TFormVorlat() {
+    FormDestroy();
+    if (CurrentProgressSink() == progress_.get()) SetProgressSink(nullptr);
+}
+
+template <class Sender, class Signal>
+void TFormVorlat::BindSignal(Sender* sender, Signal signal, Handler handler) {
+    connect(sender, signal, this,
+            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+}
+
+void TFormVorlat::BindHandlers() {
+    const std::pair<QPushButton*, Handler> buttons[] = {
+        {ButtonGetDirTTH, &TFormVorlat::ButtonGetDirTTHClick},
+        {ButtonGetNameFileZadan, &TFormVorlat::ButtonGetNameFileZadanClick},
+        {ButtonGetDirCSV, &TFormVorlat::ButtonGetDirCSVClick},
+        {ButtonStart, &TFormVorlat::ButtonStartClick},
+        {ButtonStop, &TFormVorlat::ButtonStopClick},
+        {ButtonExit, &TFormVorlat::ButtonExitClick},
+        {ButtonGetFileNameWjr, &TFormVorlat::ButtonGetFileNameWjrClick},
+        {ButtonGetFileNameProxy, &TFormVorlat::ButtonGetFileNameProxyClick},
+        {ButtonProxiIn, &TFormVorlat::ButtonProxiInClick},
+        {ButtonProxyAll, &TFormVorlat::ButtonProxyAllClick},
+        {ButtonDownloadsAll, &TFormVorlat::ButtonDownloadsAllClick},
+        {ButtonStatPZ, &TFormVorlat::ButtonStatPZClick},
+        {ButtonUniqueProxy, &TFormVorlat::ButtonUniqueProxyClick},
+        {ButtonGoodProxy, &TFormVorlat::ButtonGoodProxyClick},
+        {ButtonFindGoodProxy, &TFormVorlat::ButtonFindGoodProxyClick},
+        {ButtonStopFP, &TFormVorlat::ButtonStopFPClick},
+        {ButtonLG, &TFormVorlat::ButtonLGClick},
+        {ButtonPR, &TFormVorlat::ButtonPRClick},
+        {ButtonLgToPR, &TFormVorlat::ButtonLgToPRClick},
+        {ButtonTestFilesYes, &TFormVorlat::ButtonTestFilesYesClick},
+        {ButtonTestFilesNo, &TFormVorlat::ButtonTestFilesNoClick},
+        {ButtonPoiskInFind, &TFormVorlat::ButtonPoiskInFindClick},
+        {ButtonClearRootLG, &TFormVorlat::ButtonClearRootLGClick},
+        {ButtonDelRootLG, &TFormVorlat::ButtonDelRootLGClick},
+        {ButtonAddRootLG, &TFormVorlat::ButtonAddRootLGClick},
+        {ButtonGetHashIndex, &TFormVorlat::ButtonGetHashIndexClick},
+        {ButtonFontListBoxFind, &TFormVorlat::ListBoxFSFontClick},
+        {ButtonColorListBoxFind, &TFormVorlat::ListBoxFSBackgroundClick},
+        {ButtonFontMemoFulN, &TFormVorlat::ButtonFontMemoFulNClick},
+        {ButtonColorMemoFulN, &TFormVorlat::ButtonColorMemoFulNClick},
+        {ButtonGetMirrorLG, &TFormVorlat::ButtonGetMirrorLGClick},
+        {ButtonGetPathDC, &TFormVorlat::ButtonGetPathDCClick},
+    };
+    for (const auto& [button, handler] : buttons) {
+        BindSignal(button, &QPushButton::clicked, handler);
+    }
+
+    const std::pair<QAction*, Handler> items[] = {
+        {ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
+        {ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
+        {ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
+        {ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
+        {ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
+        {ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
+        {ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
+    };
+    for (const auto& [item, handler] : items) {
+        BindSignal(item, &QAction::triggered, handler);
+    }
+
+    BindSignal(ListBoxFind, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
+    BindSignal(ListBoxFind, &QListView::doubleClicked, &TFormVorlat::ListBoxFindDblClick);
+}
+
+void TFormVorlat::RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        dialogs_.ShowError(ToQt(error.what()));
+    } catch (...) {
+        dialogs_.ShowError(QStringLiteral("Unknown error"));
+    }
+    FlushOutput();
+}
+
+void TFormVorlat::FlushOutput() {
+    progress_->Flush();
+}
+
+LogSink& TFormVorlat::MemoLogLog() {
+    return *memoLogSink_;
+}
+LogSink& TFormVorlat::MemoLogInPrLog() {
+    return *memoLogInPrSink_;
+}
+LogSink& TFormVorlat::MemoFulNLog() {
+    return *memoFulNSink_;
+}
+
+void TFormVorlat::SetResultListsAppearance(const FontSpec& font, ColorNumber background) {
+    ListBoxFindFont = font;
+    ListBoxFindColor = background;
+    for (QListView* view : {ListBoxFind, ListBoxNameFiles, ListBoxMD5, ListBoxTTH, ListBoxSize}) {
+        ApplyAppearance(*view, font, background);
+        view->repaint();
+    }
+}
+
+void TFormVorlat::SetMemoFulNAppearance(const FontSpec& font, ColorNumber background) {
+    MemoFulNFont = font;
+    MemoFulNColor = background;
+    ApplyAppearance(*MemoFulN, font, background);
+    MemoFulN->repaint();
+}
+
+void TFormVorlat::ButtonStopClick() {
+    StopRequested = true;
+}
+
+void TFormVorlat::ButtonStopFPClick() {
+    StopRequested = true;
+}
+
+void TFormVorlat::ButtonExitClick() {
+    close();
+}
+
+}  // namespace vorlat

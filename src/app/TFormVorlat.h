@@ -1,0 +1,313 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "app/FontText.h"
+#include "catalog/CatalogLists.h"
+#include "share/ShareLists.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTextBrowser;
+
+namespace vorlat {
+
+class Dialogs;
+class GuiProgressSink;
+class LogSink;
+class MemoLogSink;
+class RadioGroup;
+class ResultListModel;
+struct SettingsValues;
+class TFormEdit;
+
+// What a file dialog of the window offers: its title, filter (Qt's form), default extension
+// without the dot, and the file name last chosen through it.
+struct FileDialogSpec {
+    QString title;
+    QString filter;
+    QString defaultExt;
+    QString fileName;
+};
+
+// The colour dialog starts with the colour last confirmed in it, black at first.
+struct ColorDialogState {
+    QColor color = Qt::black;
+};
+
+// The main window: every control, the handlers of its commands and the state that lives as
+// long as the window. Handlers are grouped by tab in the TFormVorlat_*.cpp files.
+class TFormVorlat final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormVorlat(Dialogs& dialogs,
+                         QString exeFolder = QCoreApplication::applicationDirPath(),
+                         QWidget* parent = nullptr);
+    ~TFormVorlat() override;
+
+    // Tabs.
+    QTabWidget* PageControlAll = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QTabWidget* PageControlBibl = nullptr;
+    QWidget* TabSheet4 = nullptr;
+    QWidget* TabSheet5 = nullptr;
+    QTabWidget* PageControlFind = nullptr;
+    QWidget* TabSheet6 = nullptr;
+    QWidget* TabSheet7 = nullptr;
+    QWidget* TabSheet8 = nullptr;
+    QWidget* TabSheet9 = nullptr;
+    QWidget* TabSheet10 = nullptr;
+    QWidget* TabSheet11 = nullptr;
+
+    // Download list.
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBoxLoadFromTTH = nullptr;
+    QLineEdit* EditDirTTH = nullptr;
+    QPushButton* ButtonGetDirTTH = nullptr;
+    QGroupBox* GroupBoxExt = nullptr;
+    QLineEdit* EditExt = nullptr;
+    QGroupBox* GroupBoxNameFileZadan = nullptr;
+    QLineEdit* EditNameFileZadan = nullptr;
+    QPushButton* ButtonGetNameFileZadan = nullptr;
+    QGroupBox* GroupBoxURL = nullptr;
+    QLineEdit* EditURL = nullptr;
+    QGroupBox* GroupBoxLoadFromCSV = nullptr;
+    QLineEdit* EditDirCSV = nullptr;
+    QPushButton* ButtonGetDirCSV = nullptr;
+    QCheckBox* CBoxUtf8ToAnsi = nullptr;
+    QCheckBox* CkBoxFilename = nullptr;
+    QGroupBox* GroupBoxLog = nullptr;
+    QPlainTextEdit* MemoLog = nullptr;
+    QFrame* PanelControl = nullptr;
+    QPushButton* ButtonStart = nullptr;
+    QPushButton* ButtonStop = nullptr;
+    QPushButton* ButtonExit = nullptr;
+
+    // Queue and proxies.
+    QGroupBox* GBoxFileNameWjr = nullptr;
+    QLineEdit* EditFileNameWjr = nullptr;
+    QPushButton* ButtonGetFileNameWjr = nullptr;
+    QGroupBox* GBoxFileNameProxy = nullptr;
+    QLineEdit* EditFileNameProxy = nullptr;
+    QPushButton* ButtonGetFileNameProxy = nullptr;
+    QGroupBox* GBoxLogInPr = nullptr;
+    QPlainTextEdit* MemoLogInPr = nullptr;
+    QFrame* PanelControlIn = nullptr;
+    QPushButton* ButtonProxiIn = nullptr;
+    QPushButton* ButtonProxyAll = nullptr;
+    QPushButton* ButtonDownloadsAll = nullptr;
+    QPushButton* ButtonStatPZ = nullptr;
+    QPushButton* ButtonUniqueProxy = nullptr;
+    QPushButton* ButtonGoodProxy = nullptr;
+    QGroupBox* GBoxFindGoodProxy = nullptr;
+    QPushButton* ButtonFindGoodProxy = nullptr;
+    QPushButton* ButtonStopFP = nullptr;
+    QCheckBox* CBoxTestMySite = nullptr;
+    QCheckBox* CBoxTestGoogle = nullptr;
+    QCheckBox* CBoxTestYandex = nullptr;
+    QCheckBox* CBoxTestURL = nullptr;
+    QLabel* LabelTestURL = nullptr;
+    QLineEdit* EditTestURL = nullptr;
+    QLabel* LabelKeyURL = nullptr;
+    QLineEdit* EditKeyURL = nullptr;
+
+    // Search.
+    QGroupBox* GroupBoxPoisk = nullptr;
+    QLineEdit* EditPoisk = nullptr;
+    QPushButton* ButtonLG = nullptr;
+    QPushButton* ButtonPR = nullptr;
+    QPushButton* ButtonLgToPR = nullptr;
+    QPushButton* ButtonTestFilesYes = nullptr;
+    QPushButton* ButtonTestFilesNo = nullptr;
+    QPushButton* ButtonPoiskInFind = nullptr;
+    QListView* ListBoxFind = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QPlainTextEdit* MemoFulN = nullptr;
+    QListView* ListBoxNameFiles = nullptr;
+    QListView* ListBoxMD5 = nullptr;
+    QListView* ListBoxTTH = nullptr;
+    QListView* ListBoxSize = nullptr;
+    // The rows shown by the five result views.
+    ResultListModel* ResultLists = nullptr;
+
+    // Search settings.
+    QGroupBox* GBoxRootLG = nullptr;
+    QListWidget* ListBoxRootLG = nullptr;
+    QFrame* PanelRootLG = nullptr;
+    QPushButton* ButtonClearRootLG = nullptr;
+    QPushButton* ButtonDelRootLG = nullptr;
+    QPushButton* ButtonAddRootLG = nullptr;
+    QGroupBox* GroupBoxHashIndex = nullptr;
+    QLineEdit* EditHashIndex = nullptr;
+    QPushButton* ButtonGetHashIndex = nullptr;
+    QGroupBox* GroupBoxViz = nullptr;
+    QPushButton* ButtonFontListBoxFind = nullptr;
+    QPushButton* ButtonColorListBoxFind = nullptr;
+    QPushButton* ButtonFontMemoFulN = nullptr;
+    QPushButton* ButtonColorMemoFulN = nullptr;
+    QGroupBox* GroupBoxMirrorLG = nullptr;
+    QComboBox* CBoxMirrorLG = nullptr;
+    QPushButton* ButtonGetMirrorLG = nullptr;
+
+    // Magnet links.
+    QGroupBox* GroupBoxHelpMagnet = nullptr;
+    QTextBrowser* RichEditHelpMagnet = nullptr;
+    RadioGroup* RadioGroupNFInMagnet = nullptr;
+    QGroupBox* GroupBoxDC = nullptr;
+    QLineEdit* EditPathDC = nullptr;
+    QPushButton* ButtonGetPathDC = nullptr;
+
+    // Status bar: panel 0 the proxy test's counter, panel 1 the progress text.
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+
+    // Popup menu of ListBoxFind; its shortcuts act while ListBoxFind has the focus.
+    QMenu* PMenuListBoxF = nullptr;
+    QAction* ListBoxFDOpenDoc = nullptr;
+    QAction* ListBoxFDLoadHttp = nullptr;
+    QAction* ListBoxFDLoadHttpAll = nullptr;
+    QAction* ListBoxFDLoad = nullptr;
+    QAction* ListBoxFDelFromList = nullptr;
+    QAction* ListBoxFSFont = nullptr;
+    QAction* ListBoxFSBackground = nullptr;
+
+    // Dialog components.
+    FileDialogSpec SaveDialogUrl;
+    FileDialogSpec SaveDialogWrj;
+    FileDialogSpec OpenDialogHashIndex;
+    FileDialogSpec OpenDialogPathDC;
+    ColorDialogState ColorDialog;
+    QFont FontDialog;
+
+    // The list editor, created after the window.
+    TFormEdit* FormEdit = nullptr;
+    void SetFormEdit(TFormEdit* form) { FormEdit = form; }
+
+    // Set by either Stop button; cleared by the operations that honour it when they start.
+    bool StopRequested = false;
+
+    // Appearance as the settings file keeps it: ListBoxFind's is shared by the five result
+    // views. The numbers are kept as chosen so they are written back unchanged.
+    FontSpec ListBoxFindFont;
+    ColorNumber ListBoxFindColor = kSystemColorWindow;
+    FontSpec MemoFulNFont;
+    ColorNumber MemoFulNColor = kSystemColorWindow;
+    void SetResultListsAppearance(const FontSpec& font, ColorNumber background);
+    void SetMemoFulNAppearance(const FontSpec& font, ColorNumber background);
+
+    // The catalogue and the share, loaded by the first command that needs them.
+    CatalogLists Lg;
+    ShareLists Pr;
+
+    // The executable's folder (1251): settings files and work files.
+    const std::string& ExeFolder() const { return exeFolder_; }
+    Dialogs& DialogsSeam() { return dialogs_; }
+
+    // Log sinks of the two log memos and of the details memo.
+    LogSink& MemoLogLog();
+    LogSink& MemoLogInPrLog();
+    LogSink& MemoFulNLog();
+
+    // Runs a command: an exception it does not handle is shown in the error box, and the
+    // waiting log lines and status text are put on screen afterwards.
+    void RunHandler(const std::function<void()>& handler);
+    // The last progress text and the waiting log lines, on screen now.
+    void FlushOutput();
+
+public slots:
+    void FormCreate();
+    void FormDestroy();
+
+    void ButtonGetDirTTHClick();
+    void ButtonGetNameFileZadanClick();
+    void ButtonGetDirCSVClick();
+    void ButtonStartClick();
+    void ButtonStopClick();
+    void ButtonExitClick();
+    void ButtonGetFileNameWjrClick();
+    void ButtonGetFileNameProxyClick();
+    void ButtonProxiInClick();
+    void ButtonProxyAllClick();
+    void ButtonDownloadsAllClick();
+    void ButtonStatPZClick();
+    void ButtonUniqueProxyClick();
+    void ButtonGoodProxyClick();
+    void ButtonFindGoodProxyClick();
+    void ButtonStopFPClick();
+    void ButtonLGClick();
+    void ButtonPRClick();
+    void ButtonLgToPRClick();
+    void ButtonTestFilesYesClick();
+    void ButtonTestFilesNoClick();
+    void ButtonPoiskInFindClick();
+    void ListBoxFindClick();
+    void ListBoxFindDblClick();
+    void ButtonClearRootLGClick();
+    void ButtonDelRootLGClick();
+    void ButtonAddRootLGClick();
+    void ButtonGetHashIndexClick();
+    void ListBoxFSFontClick();
+    void ListBoxFSBackgroundClick();
+    void ButtonFontMemoFulNClick();
+    void ButtonColorMemoFulNClick();
+    void ButtonGetMirrorLGClick();
+    void ButtonGetPathDCClick();
+    void ListBoxFDOpenDocClick();
+    void ListBoxFDLoadHttpClick();
+    void ListBoxFDLoadHttpAllClick();
+    void ListBoxFDLoadClick();
+    void ListBoxFDelFromListClick();
+
+private:
+    using Handler = void (TFormVorlat::*)();
+
+    void BuildDownloadListTab();
+    void BuildQueueTab();
+    void BuildLibraryTab();
+    void BuildSearchTab();
+    void BuildSearchSettingsTab();
+    void BuildMagnetTab();
+    void BuildStatusBar();
+    void BuildPopupMenu();
+    void BuildDialogComponents();
+    void BindHandlers();
+    template <class Sender, class Signal>
+    void BindSignal(Sender* sender, Signal signal, Handler handler);
+
+    SettingsValues ReadSettingsFromControls() const;
+    void WriteSettingsToControls(const SettingsValues& values);
+    void LoadSettingsFile(const std::string& path);
+    void LoadRootList(const std::string& path);
+    void LoadMirrorList(const std::string& path);
+
+    Dialogs& dialogs_;
+    std::string exeFolder_;
+    std::unique_ptr<MemoLogSink> memoLogSink_;
+    std::unique_ptr<MemoLogSink> memoLogInPrSink_;
+    std::unique_ptr<MemoLogSink> memoFulNSink_;
+    std::unique_ptr<GuiProgressSink> progress_;
+    bool destroyed_ = false;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,8 @@
+// The proxy test.
+#include "app/TFormVorlat.h"
+
+namespace vorlat {
+
+void TFormVorlat::ButtonFindGoodProxyClick() {}
+
+}  // namespace vorlat

@@ -1,0 +1,118 @@
+// Reading the settings files when the window is created and writing them when it goes away.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/QtText.h"
+#include "app/RadioGroup.h"
+#include "app/Settings.h"
+#include "app/TFormVorlat.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+struct EditBinding {
+    QLineEdit* TFormVorlat::*edit;
+    std::string SettingsValues::*value;
+};
+
+// The ten edits in the order of the settings file.
+constexpr EditBinding kEdits[] = {
+    {&TFormVorlat::EditDirTTH, &SettingsValues::EditDirTTH},
+    {&TFormVorlat::EditDirCSV, &SettingsValues::EditDirCSV},
+    {&TFormVorlat::EditNameFileZadan, &SettingsValues::EditNameFileZadan},
+    {&TFormVorlat::EditURL, &SettingsValues::EditURL},
+    {&TFormVorlat::EditFileNameWjr, &SettingsValues::EditFileNameWjr},
+    {&TFormVorlat::EditFileNameProxy, &SettingsValues::EditFileNameProxy},
+    {&TFormVorlat::EditTestURL, &SettingsValues::EditTestURL},
+    {&TFormVorlat::EditExt, &SettingsValues::EditExt},
+    {&TFormVorlat::EditHashIndex, &SettingsValues::EditHashIndex},
+    {&TFormVorlat::EditPathDC, &SettingsValues::EditPathDC},
+};
+
+}  // namespace
+
+SettingsValues TFormVorlat::ReadSettingsFromControls() const {
+    SettingsValues values;
+    for (const EditBinding& binding : kEdits) {
+        values.*binding.value = FromQt((this->*binding.edit)->text());
+    }
+    values.RadioGroupNFInMagnet = RadioGroupNFInMagnet->ItemIndex();
+    values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
+    values.CkBoxFilename = CkBoxFilename->isChecked();
+    values.ListBoxFindFont = ListBoxFindFont;
+    values.ListBoxFindColor = ListBoxFindColor;
+    values.MemoFulNFont = MemoFulNFont;
+    values.MemoFulNColor = MemoFulNColor;
+    return values;
+}
+
+void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
+    for (const EditBinding& binding : kEdits) {
+        (this->*binding.edit)->setText(ToQt(values.*binding.value));
+    }
+    CBoxUtf8ToAnsi->setChecked(values.CBoxUtf8ToAnsi);
+    CkBoxFilename->setChecked(values.CkBoxFilename);
+    RadioGroupNFInMagnet->SetItemIndex(values.RadioGroupNFInMagnet);
+    // With a settings file the four other result views follow ListBoxFind.
+    SetResultListsAppearance(values.ListBoxFindFont, values.ListBoxFindColor);
+    SetMemoFulNAppearance(values.MemoFulNFont, values.MemoFulNColor);
+}
+
+void TFormVorlat::LoadSettingsFile(const std::string& path) {
+    if (!FileExists(path)) return;
+    SettingsValues values = ReadSettingsFromControls();
+    const std::string error = ApplySettingsLines(ReadLines(path), values);
+    WriteSettingsToControls(values);
+    if (!error.empty()) throw PlatformError(error);
+}
+
+void TFormVorlat::LoadRootList(const std::string& path) {
+    if (!FileExists(path)) return;
+    ListBoxRootLG->clear();
+    for (const std::string& line : ReadLines(path)) ListBoxRootLG->addItem(ToQt(line));
+}
+
+void TFormVorlat::LoadMirrorList(const std::string& path) {
+    if (!FileExists(path)) return;
+    CBoxMirrorLG->clear();
+    for (const std::string& line : ReadLines(path)) CBoxMirrorLG->addItem(ToQt(line));
+    if (CBoxMirrorLG->count() > 0) CBoxMirrorLG->setCurrentIndex(0);
+}
+
+void TFormVorlat::FormCreate() {
+    // Each file on its own: a fault in one is reported and the others still load.
+    RunHandler([this] { LoadSettingsFile(JoinPath(exeFolder_, kSettingsFileName)); });
+    RunHandler([this] { LoadRootList(JoinPath(exeFolder_, kRootListFileName)); });
+    RunHandler([this] { LoadMirrorList(JoinPath(exeFolder_, kMirrorListFileName)); });
+    Lg.Clear();
+    Pr.Clear();
+}
+
+void TFormVorlat::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    // A file that cannot be written ends the run of writes: later files are not written.
+    RunHandler([this] {
+        WriteLines(JoinPath(exeFolder_, kSettingsFileName),
+                   SettingsToLines(ReadSettingsFromControls()));
+        std::vector<std::string> roots;
+        for (int i = 0; i < ListBoxRootLG->count(); ++i) {
+            roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));
+        }
+        WriteLines(JoinPath(exeFolder_, kRootListFileName), roots);
+        std::vector<std::string> mirrors;
+        for (int i = 0; i < CBoxMirrorLG->count(); ++i) {
+            mirrors.push_back(FromQt(CBoxMirrorLG->itemText(i)));
+        }
+        WriteLines(JoinPath(exeFolder_, kMirrorListFileName), mirrors);
+    });
+    Lg.Clear();
+    Pr.Clear();
+}
+
+}  // namespace vorlat

@@ -1,0 +1,106 @@
+#include "app/WidgetAppearance.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QWidget>
+#include <cmath>
+#include <cstdint>
+
+#include "app/QtText.h"
+
+namespace vorlat {
+namespace {
+
+QPalette::ColorRole RoleOfSystemColor(int index) {
+    switch (index) {
+        case 5:
+            return QPalette::Base;  // window background
+        case 8:
+            return QPalette::Text;  // window text
+        case 15:
+            return QPalette::Button;  // button face
+        case 18:
+            return QPalette::ButtonText;  // button text
+        case 13:
+            return QPalette::Highlight;  // selection
+        case 14:
+            return QPalette::HighlightedText;
+        case 16:
+            return QPalette::Dark;  // button shadow
+        case 20:
+            return QPalette::Light;  // button highlight
+        case 23:
+            return QPalette::ToolTipText;  // info text
+        case 24:
+            return QPalette::ToolTipBase;  // info background
+        case 7:
+            return QPalette::WindowText;  // menu text
+        case 17:
+            return QPalette::PlaceholderText;  // grey text
+        default:
+            return QPalette::Window;
+    }
+}
+
+}  // namespace
+
+QColor ColorFromNumber(ColorNumber number) {
+    const auto bits = static_cast<std::uint32_t>(number);
+    const std::uint32_t top = bits >> 24;
+    if (top == 0xFF) return QGuiApplication::palette().color(RoleOfSystemColor(bits & 0xFF));
+    if (top != 0) return QGuiApplication::palette().color(QPalette::Base);  // "none", "default"
+    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                  static_cast<int>((bits >> 16) & 0xFF));
+}
+
+ColorNumber NumberFromColor(const QColor& color) {
+    const std::uint32_t bits = static_cast<std::uint32_t>(color.blue()) << 16 |
+                               static_cast<std::uint32_t>(color.green()) << 8 |
+                               static_cast<std::uint32_t>(color.red());
+    return static_cast<ColorNumber>(bits);
+}
+
+QFont QFontFromSpec(const FontSpec& spec) {
+    QFont font(ToQt(spec.name));
+    if (spec.height != 0) {
+        font.setPixelSize(std::abs(spec.height));
+    } else if (spec.size > 0) {
+        font.setPointSize(spec.size);
+    }
+    font.setFixedPitch(spec.pitch == 2);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strikeOut);
+    return font;
+}
+
+FontSpec SpecFromQFont(const QFont& font, const FontSpec& base) {
+    FontSpec spec = base;
+    spec.name = FromQt(font.family());
+    const int ppi = spec.pixelsPerInch > 0 ? spec.pixelsPerInch : 96;
+    if (font.pixelSize() > 0) {
+        spec.height = -font.pixelSize();
+        spec.size = static_cast<int>(std::lround(font.pixelSize() * 72.0 / ppi));
+    } else {
+        const double points = font.pointSizeF();
+        spec.size = static_cast<int>(std::lround(points));
+        spec.height = -static_cast<int>(std::lround(points * ppi / 72.0));
+    }
+    spec.pitch = font.fixedPitch() ? 2 : 0;
+    spec.bold = font.bold();
+    spec.italic = font.italic();
+    spec.underline = font.underline();
+    spec.strikeOut = font.strikeOut();
+    return spec;
+}
+
+void ApplyAppearance(QWidget& widget, const FontSpec& font, ColorNumber background) {
+    widget.setFont(QFontFromSpec(font));
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Text, ColorFromNumber(font.color));
+    palette.setColor(QPalette::Base, ColorFromNumber(background));
+    widget.setPalette(palette);
+}
+
+}  // namespace vorlat

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+#include "app/FontText.h"
+
+class QWidget;
+
+namespace vorlat {
+
+// Colour numbers as the settings keep them, mapped to the widgets' palette. System colours
+// take the application palette's colour of the matching role.
+QColor ColorFromNumber(ColorNumber number);
+ColorNumber NumberFromColor(const QColor& color);
+
+QFont QFontFromSpec(const FontSpec& spec);
+// The chosen font in settings form; keeps the colour and the resolution of base.
+FontSpec SpecFromQFont(const QFont& font, const FontSpec& base);
+
+// Font, text colour (the font's colour) and background of a list or memo.
+void ApplyAppearance(QWidget& widget, const FontSpec& font, ColorNumber background);
+
+}  // namespace vorlat

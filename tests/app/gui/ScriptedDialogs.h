@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/Dialogs.h"
+
+namespace vorlat::test {
+
+// Dialogs for tests: nothing is shown. Every error text is recorded; every other dialog
+// records how it was asked and takes the next queued answer, or is cancelled when none is
+// queued.
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Request {
+        QString kind;   // "folder", "open", "save", "font", "color", "modal"
+        QString title;  // prompt or title
+        QString start;  // start folder or file name
+        QString filter;
+        QString defaultExt;
+    };
+
+    QStringList errors;
+    std::vector<Request> requests;
+    std::deque<std::optional<QString>> folderAnswers;
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+    std::vector<QFont> fontStarts;
+    std::vector<QColor> colorStarts;
+    // Each answer may change the dialog (type into it) and returns its result code.
+    std::deque<std::function<int(QDialog&)>> modalAnswers;
+
+    void ShowError(const QString& message) override { errors << message; }
+
+    std::optional<QString> ChooseFolder(QWidget*, const QString& prompt,
+                                        const QString& start) override {
+        requests.push_back({"folder", prompt, start, {}, {}});
+        return Next(folderAnswers);
+    }
+    std::optional<QString> OpenFile(QWidget*, const QString& title, const QString& filter,
+                                    const QString& defaultExt, const QString& startFile) override {
+        requests.push_back({"open", title, startFile, filter, defaultExt});
+        return Next(openAnswers);
+    }
+    std::optional<QString> SaveFile(QWidget*, const QString& title, const QString& filter,
+                                    const QString& defaultExt, const QString& startFile) override {
+        requests.push_back({"save", title, startFile, filter, defaultExt});
+        return Next(saveAnswers);
+    }
+    std::optional<QFont> ChooseFont(QWidget*, const QFont& start) override {
+        requests.push_back({"font", {}, {}, {}, {}});
+        fontStarts.push_back(start);
+        return Next(fontAnswers);
+    }
+    std::optional<QColor> ChooseColor(QWidget*, QColor start) override {
+        requests.push_back({"color", {}, {}, {}, {}});
+        colorStarts.push_back(start);
+        return Next(colorAnswers);
+    }
+    int ExecModal(QDialog& dialog) override {
+        requests.push_back({"modal", dialog.windowTitle(), {}, {}, {}});
+        if (modalAnswers.empty()) return QDialog::Rejected;
+        auto answer = std::move(modalAnswers.front());
+        modalAnswers.pop_front();
+        return answer(dialog);
+    }
+
+private:
+    template <class T>
+    static std::optional<T> Next(std::deque<std::optional<T>>& answers) {
+        if (answers.empty()) return std::nullopt;
+        std::optional<T> answer = std::move(answers.front());
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace vorlat::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/QtText.h"
+#include "app/TFormEdit.h"
+#include "app/TFormVorlat.h"
+#include "app/gui/ScriptedDialogs.h"
+#include "common/TempFolder.h"
+
+namespace vorlat::test {
+
+// The main window over a fresh temporary folder that stands for the executable's folder.
+// Write settings or work files into exeFolder first, then Open(); Close() destroys the
+// window, which writes the settings files.
+struct WindowFixture {
+    TempFolder exeFolder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TFormVorlat> window;
+    std::unique_ptr<TFormEdit> formEdit;
+
+    TFormVorlat& Open() {
+        window = std::make_unique<TFormVorlat>(dialogs, ToQt(exeFolder.Path()));
+        formEdit = std::make_unique<TFormEdit>(window.get());
+        window->SetFormEdit(formEdit.get());
+        return *window;
+    }
+    void Close() {
+        if (window) window->SetFormEdit(nullptr);
+        formEdit.reset();
+        window.reset();
+    }
+    ~WindowFixture() { Close(); }
+
+    // A file of the executable's folder, as bytes.
+    std::string Read(std::string_view name) const { return exeFolder.Read(name); }
+    void Write(std::string_view name, std::string_view bytes) const {
+        exeFolder.Write(name, bytes);
+    }
+};
+
+}  // namespace vorlat::test

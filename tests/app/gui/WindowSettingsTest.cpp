@@ -1,0 +1,240 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <filesystem>
+
+#include "app/RadioGroup.h"
+#include "app/gui/WindowFixture.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+
+using namespace vorlat;
+using vorlat::test::WindowFixture;
+
+namespace {
+
+// Compared as QByteArray so a failure prints the bytes.
+QByteArray Bytes(const std::string& text) {
+    return QByteArray::fromStdString(text);
+}
+
+// Compared line by line first so a failure names the line.
+QStringList Lines(const std::string& text) {
+    return ToQt(text).split(QStringLiteral("\r\n"));
+}
+
+std::string CrLf(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += Utf8ToCp1251(line) + "\r\n";
+    return text;
+}
+
+const std::string kDefaultSettings = CrLf({
+    "EditDirTTH.Text=EditDirTTH",
+    "EditDirCSV.Text=EditDirCSV",
+    "EditNameFileZadan.Text=",
+    "EditURL.Text=http://libgen.rs/get?md5=",
+    "EditFileNameWjr.Text=",
+    "EditFileNameProxy.Text=",
+    "EditTestURL.Text=EditTestURL",
+    "EditExt.Text=",
+    "EditHashIndex.Text=EditHashIndex",
+    "EditPathDC.Text=",
+    "RadioGroupNFInMagnet.ItemIndex=0",
+    "CBoxUtf8ToAnsi.Checked=1",
+    "CkBoxFilename.Checked=1",
+    "ListBoxFind.Font=-16777208|-12|Tahoma|0|96|9|nnnn",
+    "ListBoxFind.Color=-16777211",
+    "MemoFulN.Font=-16777208|-15|Tahoma|0|96|11|nnnn",
+    "MemoFulN.Color=-16777211",
+});
+
+// Every setting away from its initial value, in the written form.
+const std::string kChangedSettings = CrLf({
+    "EditDirTTH.Text=/home/читатель/хэши",
+    "EditDirCSV.Text=/data/csv",
+    "EditNameFileZadan.Text=/data/задание.txt",
+    "EditURL.Text=http://mirror.example/get?md5=",
+    "EditFileNameWjr.Text=/q/default.wjr",
+    "EditFileNameProxy.Text=/q/proxy.txt",
+    "EditTestURL.Text=http://test.example/?a=1&b=2",
+    "EditExt.Text=pdf;djvu;",
+    "EditHashIndex.Text=/dc/HashIndex.xml",
+    "EditPathDC.Text=/opt/dc/client",
+    "RadioGroupNFInMagnet.ItemIndex=1",
+    "CBoxUtf8ToAnsi.Checked=0",
+    "CkBoxFilename.Checked=0",
+    "ListBoxFind.Font=255|-17|Courier New|2|120|10|nyny",
+    "ListBoxFind.Color=8388608",
+    "MemoFulN.Font=-16777208|-16|Arial|1|96|12|yynn",
+    "MemoFulN.Color=-16777201",
+});
+
+}  // namespace
+
+class WindowSettingsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { fixture_ = std::make_unique<WindowFixture>(); }
+    void cleanup() { fixture_.reset(); }
+
+    void withoutFilesTheControlsKeepTheirInitialStateAndExitCreatesAllThree();
+    void everySettingRoundTripsByteForByte();
+    void lookUpIgnoresCaseAndKeepsTextAfterTheFirstEqualsSign();
+    void missingKeyEmptiesItsEdit();
+    void fontAndColourAreAppliedAndCopiedToTheFourOtherViews();
+    void withoutSettingsFileTheOtherViewsKeepTheirOwnFont();
+    void malformedNumberIsReportedAndEverythingElseStillLoads();
+    void listsComeFromTheirFiles();
+    void unwritableSettingsFileIsReportedAndLaterFilesAreNotWritten();
+    void settingsAreWrittenOnceWhenTheWindowGoesAway();
+
+private:
+    std::unique_ptr<WindowFixture> fixture_;
+};
+
+void WindowSettingsTest::withoutFilesTheControlsKeepTheirInitialStateAndExitCreatesAllThree() {
+    TFormVorlat& window = fixture_->Open();
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QCOMPARE(window.EditURL->text(), QString("http://libgen.rs/get?md5="));
+    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("CBoxMirrorLG"));
+    fixture_->Close();
+    QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
+    QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
+    QVERIFY(FileExists(fixture_->exeFolder.File("RootLG.txt")));
+    QVERIFY(FileExists(fixture_->exeFolder.File("MirrorLG.txt")));
+    QCOMPARE(fixture_->Read("RootLG.txt"), std::string());
+    QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string());
+}
+
+void WindowSettingsTest::everySettingRoundTripsByteForByte() {
+    fixture_->Write("OpsVorlat.txt", kChangedSettings);
+    TFormVorlat& window = fixture_->Open();
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QCOMPARE(window.EditDirTTH->text(), QString::fromUtf8("/home/читатель/хэши"));
+    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 1);
+    QVERIFY(!window.CBoxUtf8ToAnsi->isChecked());
+    QVERIFY(!window.CkBoxFilename->isChecked());
+    fixture_->Close();
+    QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kChangedSettings));
+    QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kChangedSettings));
+}
+
+void WindowSettingsTest::lookUpIgnoresCaseAndKeepsTextAfterTheFirstEqualsSign() {
+    fixture_->Write("OpsVorlat.txt", CrLf({"editurl.text=http://x.example/get?a=b&md5=",
+                                           "EDITEXT.TEXT=pdf", "EditExt.Text=djvu"}));
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(window.EditURL->text(), QString("http://x.example/get?a=b&md5="));
+    QCOMPARE(window.EditExt->text(), QString("pdf"));
+}
+
+void WindowSettingsTest::missingKeyEmptiesItsEdit() {
+    fixture_->Write("OpsVorlat.txt", CrLf({"EditDirCSV.Text=/csv"}));
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(window.EditDirCSV->text(), QString("/csv"));
+    for (QLineEdit* edit :
+         {window.EditURL, window.EditDirTTH, window.EditHashIndex, window.EditTestURL}) {
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
+    }
+    // Unset numbers, fonts and colours keep their initial values.
+    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 0);
+    QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
+    QCOMPARE(window.ListBoxFind->font().pixelSize(), 12);
+    // Edits that are not stored keep their text.
+    QCOMPARE(window.EditKeyURL->text(), QString("EditKeyURL"));
+}
+
+void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
+    fixture_->Write(
+        "OpsVorlat.txt",
+        CrLf({"ListBoxFind.Font=-16777208|-16|Arial|0|96|12|yynn", "ListBoxFind.Color=8388608",
+              "MemoFulN.Font=-16777208|-11|Tahoma|0|96|8|nnyy", "MemoFulN.Color=65280"}));
+    TFormVorlat& window = fixture_->Open();
+    for (QListView* view : {window.ListBoxFind, window.ListBoxNameFiles, window.ListBoxMD5,
+                            window.ListBoxTTH, window.ListBoxSize}) {
+        const QFont font = view->font();
+        QCOMPARE(font.family(), QString("Arial"));
+        QCOMPARE(font.pixelSize(), 16);
+        QVERIFY(font.bold());
+        QVERIFY(font.italic());
+        QVERIFY(!font.underline());
+        QVERIFY(!font.strikeOut());
+        QCOMPARE(view->palette().color(QPalette::Base), QColor(0, 0, 128));
+    }
+    const QFont memoFont = window.MemoFulN->font();
+    QCOMPARE(memoFont.pixelSize(), 11);
+    QVERIFY(!memoFont.bold());
+    QVERIFY(memoFont.underline());
+    QVERIFY(memoFont.strikeOut());
+    QCOMPARE(window.MemoFulN->palette().color(QPalette::Base), QColor(0, 255, 0));
+}
+
+void WindowSettingsTest::withoutSettingsFileTheOtherViewsKeepTheirOwnFont() {
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(window.ListBoxFind->font().pixelSize(), 12);
+    QCOMPARE(window.ListBoxMD5->font().pixelSize(), 11);
+}
+
+void WindowSettingsTest::malformedNumberIsReportedAndEverythingElseStillLoads() {
+    fixture_->Write("OpsVorlat.txt",
+                    CrLf({"CBoxUtf8ToAnsi.Checked=x", "CkBoxFilename.Checked=0",
+                          "EditURL.Text=http://m.example/get?md5=", "ListBoxFind.Color=8388608"}));
+    fixture_->Write("RootLG.txt", CrLf({"/lib"}));
+    fixture_->Write("MirrorLG.txt", CrLf({"http://m1.example/get?md5="}));
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(fixture_->dialogs.errors, QStringList{"'x' is not a valid integer value"});
+    QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
+    QVERIFY(!window.CkBoxFilename->isChecked());
+    QCOMPARE(window.EditURL->text(), QString("http://m.example/get?md5="));
+    QCOMPARE(window.ListBoxSize->palette().color(QPalette::Base), QColor(0, 0, 128));
+    QCOMPARE(window.ListBoxRootLG->count(), 1);
+    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m1.example/get?md5="));
+}
+
+void WindowSettingsTest::listsComeFromTheirFiles() {
+    fixture_->Write("RootLG.txt", CrLf({"/lib/a", "/lib/b", "/lib/a"}));
+    fixture_->Write("MirrorLG.txt", Utf8ToCp1251("http://m1/get?md5=\nhttp://m2/get?md5=\r"));
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(window.ListBoxRootLG->count(), 3);
+    QCOMPARE(window.ListBoxRootLG->item(2)->text(), QString("/lib/a"));
+    QCOMPARE(window.CBoxMirrorLG->count(), 2);
+    QCOMPARE(window.CBoxMirrorLG->currentIndex(), 0);
+    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m1/get?md5="));
+
+    window.ListBoxRootLG->clear();
+    window.CBoxMirrorLG->setEditText("typed, not stored");
+    fixture_->Close();
+    QCOMPARE(fixture_->Read("RootLG.txt"), std::string());
+    QCOMPARE(Bytes(fixture_->Read("MirrorLG.txt")),
+             Bytes(CrLf({"http://m1/get?md5=", "http://m2/get?md5="})));
+
+    TFormVorlat& again = fixture_->Open();
+    QCOMPARE(again.ListBoxRootLG->count(), 0);
+}
+
+void WindowSettingsTest::unwritableSettingsFileIsReportedAndLaterFilesAreNotWritten() {
+    std::filesystem::create_directory(NativePath(fixture_->exeFolder.File("OpsVorlat.txt")));
+    fixture_->Open();
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    fixture_->Close();
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QVERIFY(!FileExists(fixture_->exeFolder.File("RootLG.txt")));
+    QVERIFY(!FileExists(fixture_->exeFolder.File("MirrorLG.txt")));
+}
+
+void WindowSettingsTest::settingsAreWrittenOnceWhenTheWindowGoesAway() {
+    TFormVorlat& window = fixture_->Open();
+    window.FormDestroy();
+    window.EditExt->setText("changed after the write");
+    fixture_->Close();
+    QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
+    QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
+}
+
+QTEST_MAIN(WindowSettingsTest)
+#include "WindowSettingsTest.moc"
