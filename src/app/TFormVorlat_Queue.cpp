@@ -1,18 +1,47 @@
 // Commands of the queue tab: proxies spread over a download queue, counts, good proxies.
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/LongOperationFrame.h"
+#include "app/QtText.h"
 #include "app/TFormVorlat.h"
+#include "queue/GoodProxies.h"
+#include "queue/OutputGuard.h"
+#include "queue/ProxyIntegration.h"
+#include "queue/ProxyList.h"
+#include "queue/QueueStatistics.h"
 
 namespace vorlat {
 
-void TFormVorlat::ButtonProxiInClick() {}
+void TFormVorlat::ButtonProxiInClick() {
+    LongOperationFrame frame(*this, {ButtonProxiIn});
+    IntegrateProxyList(FromQt(EditFileNameWjr->text()), FromQt(EditFileNameProxy->text()),
+                       MemoLogInPrLog());
+}
 
-void TFormVorlat::ButtonProxyAllClick() {}
+void TFormVorlat::ButtonProxyAllClick() {
+    LogProxyCount(FromQt(EditFileNameProxy->text()), MemoLogInPrLog());
+}
 
-void TFormVorlat::ButtonDownloadsAllClick() {}
+void TFormVorlat::ButtonDownloadsAllClick() {
+    LogDownloadCount(FromQt(EditFileNameWjr->text()), MemoLogInPrLog());
+}
 
-void TFormVorlat::ButtonStatPZClick() {}
+void TFormVorlat::ButtonStatPZClick() {
+    LogDownloadsPerProxy(FromQt(EditFileNameWjr->text()), FromQt(EditFileNameProxy->text()),
+                         MemoLogInPrLog());
+}
 
-void TFormVorlat::ButtonUniqueProxyClick() {}
+void TFormVorlat::ButtonUniqueProxyClick() {
+    const std::string proxyFile = FromQt(EditFileNameProxy->text());
+    // Sorting the lines of a queue named by mistake as the proxy list would ruin it.
+    EnsureOutputIsNotQueue(FromQt(EditFileNameWjr->text()), proxyFile);
+    UniqueProxyFile(proxyFile, MemoLogInPrLog());
+}
 
-void TFormVorlat::ButtonGoodProxyClick() {}
+void TFormVorlat::ButtonGoodProxyClick() {
+    LongOperationFrame frame(*this, {ButtonGoodProxy});
+    FindGoodProxiesInQueue(FromQt(EditFileNameWjr->text()), ExeFolder(), MemoLogInPrLog());
+}
 
 }  // namespace vorlat
