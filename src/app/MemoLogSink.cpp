@@ -2,10 +2,16 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextDocument>
 
 #include "app/QtText.h"
 
 namespace vorlat {
+
+MemoLogSink::MemoLogSink(QPlainTextEdit& memo) : memo_(memo) {
+    // A log can take a million lines; an undo record of each batch would double the memory.
+    memo_.document()->setUndoRedoEnabled(false);
+}
 
 void MemoLogSink::Clear() {
     pending_.clear();

@@ -13,7 +13,7 @@ namespace vorlat {
 // million lines without a widget update per line.
 class MemoLogSink final : public LogSink {
 public:
-    explicit MemoLogSink(QPlainTextEdit& memo) : memo_(memo) {}
+    explicit MemoLogSink(QPlainTextEdit& memo);
 
     void Clear() override;
     void Add(std::string_view line) override;

@@ -87,6 +87,8 @@ private slots:
     void everySettingRoundTripsByteForByte();
     void lookUpIgnoresCaseAndKeepsTextAfterTheFirstEqualsSign();
     void missingKeyEmptiesItsEdit();
+    void magnetNamingIndexIsClampedAndNoneSurvives_data();
+    void magnetNamingIndexIsClampedAndNoneSurvives();
     void fontAndColourAreAppliedAndCopiedToTheFourOtherViews();
     void withoutSettingsFileTheOtherViewsKeepTheirOwnFont();
     void malformedNumberIsReportedAndEverythingElseStillLoads();
@@ -147,6 +149,26 @@ void WindowSettingsTest::missingKeyEmptiesItsEdit() {
     QCOMPARE(window.ListBoxFind->font().pixelSize(), 12);
     // Edits that are not stored keep their text.
     QCOMPARE(window.EditKeyURL->text(), QString("EditKeyURL"));
+}
+
+void WindowSettingsTest::magnetNamingIndexIsClampedAndNoneSurvives_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("none") << "-1" << -1;
+    QTest::newRow("second") << "1" << 1;
+    QTest::newRow("past the last") << "7" << 1;
+    QTest::newRow("below none") << "-5" << -1;
+}
+
+void WindowSettingsTest::magnetNamingIndexIsClampedAndNoneSurvives() {
+    QFETCH(QString, stored);
+    QFETCH(int, shown);
+    fixture_->Write("OpsVorlat.txt", "RadioGroupNFInMagnet.ItemIndex=" + stored.toStdString());
+    TFormVorlat& window = fixture_->Open();
+    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), shown);
+    fixture_->Close();
+    QVERIFY(Lines(fixture_->Read("OpsVorlat.txt"))
+                .contains(QString("RadioGroupNFInMagnet.ItemIndex=%1").arg(shown)));
 }
 
 void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
