@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "catalog/LargeAllocator.h"
+
 namespace vorlat {
 
 // Append-only storage for many small texts in large chunks. A stored text never moves, so
@@ -17,16 +19,19 @@ public:
 
     // Room for size bytes in one piece, to be written by the caller.
     char* Allocate(std::size_t size);
+    // Returns the last bytes of the latest allocation, which the caller did not need.
+    void GiveBack(std::size_t size) { used_ -= size; }
 
     Mark Position() const { return {chunks_.size(), used_}; }
     // Drops everything allocated after mark was taken.
     void Rewind(const Mark& mark);
 
 private:
-    static constexpr std::size_t kChunkSize = 4 << 20;
-
+    struct Free {
+        void operator()(char* p) const noexcept { FreeLarge(p); }
+    };
     struct Chunk {
-        std::unique_ptr<char[]> bytes;
+        std::unique_ptr<char, Free> bytes;
         std::size_t capacity;
     };
 

@@ -14,11 +14,14 @@ const std::string kOfFile = Utf8ToCp1251(" файла ");
 
 CatalogFileReader::CatalogFileReader(std::string_view path, const CsvColumnMap& map,
                                      bool utf8ToAnsi)
-    : path_(path),
-      map_(map),
-      utf8ToAnsi_(utf8ToAnsi),
-      fieldsNeeded_(static_cast<std::size_t>(map.HighestPosition() + 1)),
-      blocks_(path) {}
+    : path_(path), utf8ToAnsi_(utf8ToAnsi), blocks_(path) {
+    for (int c = 0; c < kCatalogColumnCount; ++c) {
+        const int position = map.PositionOf(static_cast<CatalogColumn>(c));
+        positions_[static_cast<std::size_t>(c)] = static_cast<std::size_t>(position);
+        if (static_cast<std::size_t>(position) + 1 > fieldsNeeded_)
+            fieldsNeeded_ = static_cast<std::size_t>(position) + 1;
+    }
+}
 
 bool CatalogFileReader::NextLine(std::string_view& line) {
     while (!lines_.Next(line)) {
@@ -58,13 +61,6 @@ CatalogFileReader::Line CatalogFileReader::Next() {
         throw PlatformError(kTooFewFieldsInLine + std::to_string(lineNumber_) + kOfFile + path_);
     }
     return Line::Record;
-}
-
-std::string_view CatalogFileReader::Field(CatalogColumn column) {
-    const std::string_view raw = splitter_[static_cast<std::size_t>(map_.PositionOf(column))];
-    if (!utf8ToAnsi_) return RecordFieldValue(column, raw);
-    return RecordFieldValue(column,
-                            Utf8ToCp1251View(raw, converted_[static_cast<std::size_t>(column)]));
 }
 
 }  // namespace vorlat

@@ -17,7 +17,9 @@ namespace vorlat {
 //
 // With utf8ToAnsi the file must be valid UTF-8 as a whole, else it holds no record at all.
 // Since that may only show near the end, Next reports NotUtf8 when it is found, and the caller
-// drops what it took from the file.
+// drops what it took from the file. The fields are then still UTF-8: splitting the UTF-8 text
+// gives the same fields as splitting its 1251 conversion (no multi-byte sequence holds a quote,
+// comma, blank or line break), so the caller converts only the fields it keeps.
 class CatalogFileReader {
 public:
     enum class Line {
@@ -34,9 +36,11 @@ public:
     // file and the line when a line has too few fields for the map.
     Line Next();
 
-    // A field of the current record, converted to 1251 with utf8ToAnsi, with Year and Pages
-    // of "0" empty. Valid until the next call of Next or of Field for the same column.
-    std::string_view Field(CatalogColumn column);
+    // A field of the current record as split, with Year and Pages of "0" empty; valid UTF-8
+    // with utf8ToAnsi. Valid until the next call of Next.
+    std::string_view Field(CatalogColumn column) const {
+        return RecordFieldValue(column, splitter_[positions_[static_cast<std::size_t>(column)]]);
+    }
 
     // The number of the current line in the file, counting the header as line 1.
     std::size_t LineNumber() const { return lineNumber_; }
@@ -46,15 +50,14 @@ private:
     bool RestIsValidUtf8();
 
     std::string path_;
-    const CsvColumnMap& map_;
+    std::array<std::size_t, kCatalogColumnCount> positions_{};  // in record order
+    std::size_t fieldsNeeded_ = 0;
     const bool utf8ToAnsi_;
-    const std::size_t fieldsNeeded_;
     TextBlockReader blocks_;
     LineCursor lines_{{}};
     std::size_t lineNumber_ = 0;
     bool invalid_ = false;
     CsvFieldSplitter splitter_;
-    std::array<std::string, kCatalogColumnCount> converted_;
 };
 
 }  // namespace vorlat

@@ -19,12 +19,21 @@ public:
     // Splits line, stopping once maxFields fields were found. Returns the number found.
     std::size_t Split(std::string_view line, std::size_t maxFields = static_cast<std::size_t>(-1));
 
-    std::size_t Count() const { return fields_.size(); }
+    std::size_t Count() const { return count_; }
     std::string_view operator[](std::size_t i) const { return fields_[i]; }
 
 private:
-    std::vector<std::string_view> fields_;
+    // The index quotes every field: "a","b","c". Such fields are taken from the positions of
+    // the quotes alone, found 64 bytes at a time. Returns where anything else begins.
+    const char* SplitPlainQuoted(const char* p, std::size_t maxFields);
+    // One field by the full rules, with the separator after it.
+    const char* SplitOneField(const char* p);
+
+    std::vector<std::string_view> fields_;  // sized up front; count_ of them are the line's
+    std::size_t count_ = 0;
     std::vector<char> unquoted_;
+    char* unquotedEnd_ = nullptr;
+    std::string_view line_;
 };
 
 }  // namespace vorlat

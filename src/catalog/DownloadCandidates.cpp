@@ -2,38 +2,60 @@
 
 #include <cstring>
 
+#include "catalog/FastUtf8.h"
+
 namespace vorlat {
 namespace {
 
-char* Put(char* out, std::string_view text) {
+// Copies text to out, converted from UTF-8 when asked; returns the end of what was written.
+bool IsAscii(std::string_view text) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        high |= word;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
+char* Put(char* out, std::string_view text, bool fromUtf8) {
+    // Most fields are ASCII, the same in UTF-8 and 1251: a plain copy is cheaper.
+    if (fromUtf8 && !IsAscii(text)) {
+        // The reader has checked the whole text; a malformed field would convert to nothing.
+        const std::size_t length = ConvertUtf8ToCp1251(text, out);
+        return length == kNotUtf8 ? out : out + length;
+    }
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
     return out + text.size();
 }
 
-std::uint32_t Length(std::size_t size) {
-    return static_cast<std::uint32_t>(size);
+std::uint32_t Length(const char* begin, const char* end) {
+    return static_cast<std::uint32_t>(end - begin);
 }
 
 }  // namespace
 
 void DownloadCandidates::Add(std::string_view md5, std::string_view tth, const LogParts& log,
-                             std::string_view size) {
-    const std::size_t logLength =
-        log.title.size() + log.author.size() + log.year.size() + log.pages.size() + 3;
-    const std::size_t total = md5.size() + tth.size() + logLength + size.size();
-    char* const text = arena_.Allocate(total);
-    char* out = Put(text, md5);
-    out = Put(out, tth);
-    out = Put(out, log.title);
+                             std::string_view size, bool fromUtf8) {
+    // Room for the texts as given; 1251 is never longer, and what is left is given back.
+    const std::size_t room = md5.size() + tth.size() + log.title.size() + log.author.size() +
+                             log.year.size() + log.pages.size() + 3 + size.size();
+    char* const text = arena_.Allocate(room);
+    char* const md5End = Put(text, md5, fromUtf8);
+    char* const tthEnd = Put(md5End, tth, fromUtf8);
+    char* out = Put(tthEnd, log.title, fromUtf8);
     *out++ = ' ';
-    out = Put(out, log.author);
+    out = Put(out, log.author, fromUtf8);
     *out++ = ' ';
-    out = Put(out, log.year);
+    out = Put(out, log.year, fromUtf8);
     *out++ = ' ';
-    out = Put(out, log.pages);
-    Put(out, size);
-    rows_.push_back(
-        {text, Length(md5.size()), Length(tth.size()), Length(logLength), Length(size.size())});
+    char* const logEnd = Put(out, log.pages, fromUtf8);
+    char* const sizeEnd = Put(logEnd, size, fromUtf8);
+    arena_.GiveBack(room - static_cast<std::size_t>(sizeEnd - text));
+    rows_.push_back({text, Length(text, md5End), Length(md5End, tthEnd), Length(tthEnd, logEnd),
+                     Length(logEnd, sizeEnd)});
     held_.push_back(0);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/ByteArena.h"
+#include "catalog/LargeAllocator.h"
 
 namespace vorlat {
 
@@ -21,9 +22,10 @@ public:
         ByteArena::Mark arena;
     };
 
-    // LogLine is made of title, author, year and pages with one blank between them.
-    void Add(std::string_view md5, std::string_view tth, const LogParts& log,
-             std::string_view size);
+    // LogLine is made of title, author, year and pages with one blank between them. With
+    // fromUtf8 the texts are valid UTF-8 and kept in 1251.
+    void Add(std::string_view md5, std::string_view tth, const LogParts& log, std::string_view size,
+             bool fromUtf8);
 
     std::size_t Count() const { return rows_.size(); }
     std::string_view Md5(std::size_t i) const;  // empty once the file is known to be held
@@ -47,8 +49,8 @@ private:
     };
 
     ByteArena arena_;
-    std::vector<Row> rows_;
-    std::vector<std::uint8_t> held_;
+    std::vector<Row, LargeAllocator<Row>> rows_;
+    std::vector<std::uint8_t, LargeAllocator<std::uint8_t>> held_;
 };
 
 }  // namespace vorlat

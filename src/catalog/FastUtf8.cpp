@@ -1,9 +1,17 @@
 #include "catalog/FastUtf8.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "platform/Cp1251.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VORLAT_HAVE_SSE2 1
+#endif
 
 namespace vorlat {
 namespace {
@@ -16,45 +24,166 @@ std::uint64_t LoadWord(const char* p) {
     return word;
 }
 
-bool IsAscii(char c) {
-    return static_cast<unsigned char>(c) < 0x80;
+inline bool Ascii16(const char* p) {
+    return ((LoadWord(p) | LoadWord(p + 8)) & kHighs) == 0;
 }
 
-const char* SkipAscii(const char* p, const char* end) {
-    while (end - p >= 32) {
-        const std::uint64_t any =
-            LoadWord(p) | LoadWord(p + 8) | LoadWord(p + 16) | LoadWord(p + 24);
-        if (any & kHighs) break;
-        p += 32;
-    }
-    while (end - p >= 8 && (LoadWord(p) & kHighs) == 0) p += 8;
-    while (p < end && IsAscii(*p)) ++p;
-    return p;
+// How many of the sixteen bytes at p come before the first that is not ASCII.
+inline std::size_t AsciiPrefix16(const char* p) {
+#ifdef VORLAT_HAVE_SSE2
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+    return mask == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(mask));
+#else
+    std::size_t n = 0;
+    while (n < 16 && static_cast<unsigned char>(p[n]) < 0x80) ++n;
+    return n;
+#endif
 }
+inline unsigned Byte(const char* p) {
+    return static_cast<unsigned char>(*p);
+}
+inline bool IsContinuation(const char* p) {
+    return (Byte(p) & 0xC0) == 0x80;
+}
+
+// The length of the well-formed sequence at p (not ASCII), or 0: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+inline std::size_t SequenceLength(const char* p, const char* end) {
+    const unsigned lead = Byte(p);
+    const std::ptrdiff_t room = end - p;
+    if (lead < 0xC2) return 0;
+    if (lead < 0xE0) return room >= 2 && IsContinuation(p + 1) ? 2 : 0;
+    if (lead < 0xF0) {
+        if (room < 3 || !IsContinuation(p + 1) || !IsContinuation(p + 2)) return 0;
+        const unsigned second = Byte(p + 1);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0;
+        return 3;
+    }
+    if (lead < 0xF5) {
+        if (room < 4 || !IsContinuation(p + 1) || !IsContinuation(p + 2) || !IsContinuation(p + 3))
+            return 0;
+        const unsigned second = Byte(p + 1);
+        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return 0;
+        return 4;
+    }
+    return 0;
+}
+
+inline char32_t Decode(const char* p, std::size_t length) {
+    if (length == 2) return (char32_t(Byte(p) & 0x1F) << 6) | (Byte(p + 1) & 0x3F);
+    if (length == 3)
+        return (char32_t(Byte(p) & 0x0F) << 12) | (char32_t(Byte(p + 1) & 0x3F) << 6) |
+               (Byte(p + 2) & 0x3F);
+    return (char32_t(Byte(p) & 0x07) << 18) | (char32_t(Byte(p + 1) & 0x3F) << 12) |
+           (char32_t(Byte(p + 2) & 0x3F) << 6) | (Byte(p + 3) & 0x3F);
+}
+
+// 1251 bytes of the code points below U+2200 (all that 1251 holds), "?" for the rest. Built
+// from the platform's own table, so both conversions always agree.
+class EncodeTable {
+public:
+    EncodeTable() {
+        bytes_.fill('?');
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
+            const char32_t cp = Decode(utf8.data(), utf8.size());
+            if (cp < bytes_.size()) bytes_[cp] = static_cast<char>(b);
+        }
+    }
+    char Encode(char32_t cp) const { return cp < bytes_.size() ? bytes_[cp] : '?'; }
+
+private:
+    std::array<char, 0x2200> bytes_;
+};
 
 }  // namespace
-
-bool HasNonAsciiBytes(std::string_view text) {
-    const char* end = text.data() + text.size();
-    return SkipAscii(text.data(), end) != end;
-}
 
 bool IsValidUtf8Fast(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
-    for (;;) {
-        p = SkipAscii(p, end);
-        if (p == end) return true;
-        const char* run = p;
-        while (p < end && !IsAscii(*p)) ++p;
-        if (!IsValidUtf8(std::string_view(run, static_cast<std::size_t>(p - run)))) return false;
+#ifdef VORLAT_HAVE_SSE2
+    // Sixteen bytes a step as long as they are ASCII or two-byte sequences (Latin and Cyrillic
+    // text): every continuation byte must follow a lead byte C2..DF, and every such lead must
+    // be followed by one. Anything else is checked a sequence at a time.
+    bool leadAtEnd = false;  // the last byte of the previous step was a two-byte lead
+    while (end - p >= 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
+        if (high == 0 && !leadAtEnd) {
+            p += 16;
+            continue;
+        }
+        // As signed bytes: continuations 0x80..0xBF are below -64, leads C2..DF from -62 to -33.
+        const auto continuation =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(bytes, _mm_set1_epi8(-64))));
+        const auto lead = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(
+            _mm_cmpgt_epi8(bytes, _mm_set1_epi8(-63)), _mm_cmplt_epi8(bytes, _mm_set1_epi8(-32)))));
+        if ((high & ~(continuation | lead)) == 0) {
+            if (continuation != (((lead << 1) | (leadAtEnd ? 1u : 0u)) & 0xFFFFu)) return false;
+            leadAtEnd = (lead & 0x8000u) != 0;
+            p += 16;
+            continue;
+        }
+        // Longer sequences, or bytes that start none: from the pending lead, one at a time.
+        if (leadAtEnd) --p;
+        const char* const stepEnd = p + 16 + (leadAtEnd ? 1 : 0);
+        leadAtEnd = false;
+        while (p < stepEnd) {
+            if (Byte(p) < 0x80) {
+                ++p;
+                continue;
+            }
+            const std::size_t length = SequenceLength(p, end);
+            if (length == 0) return false;
+            p += length;
+        }
     }
+    if (leadAtEnd) --p;
+#endif
+    while (p < end) {
+        if (Byte(p) < 0x80) {
+            ++p;
+            continue;
+        }
+        const std::size_t length = SequenceLength(p, end);
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
 }
 
-std::string_view Utf8ToCp1251View(std::string_view utf8, std::string& scratch) {
-    if (!HasNonAsciiBytes(utf8)) return utf8;
-    scratch = Utf8ToCp1251(utf8);
-    return scratch;
+std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
+    static const EncodeTable table;
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    char* const start = out;
+    while (p < end) {
+        if (end - p >= 16) {
+            // Sixteen bytes are stored at once and out advances over the ASCII ones only; the
+            // output is never longer than the input, so the store stays inside out.
+            std::memcpy(out, p, 16);
+            const std::size_t ascii = AsciiPrefix16(p);
+            p += ascii;
+            out += ascii;
+            if (ascii == 16) continue;
+        } else if (Byte(p) < 0x80) {
+            *out++ = *p++;
+            continue;
+        }
+        // Cyrillic comes in runs of two-byte sequences.
+        while (end - p >= 2 && Byte(p) >= 0xC2 && Byte(p) < 0xE0 && IsContinuation(p + 1)) {
+            *out++ = table.Encode(Decode(p, 2));
+            p += 2;
+        }
+        if (p < end && Byte(p) >= 0x80) {
+            const std::size_t length = SequenceLength(p, end);
+            if (length == 0) return kNotUtf8;
+            *out++ = table.Encode(Decode(p, length));
+            p += length;
+        }
+    }
+    return static_cast<std::size_t>(out - start);
 }
 
 }  // namespace vorlat

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
-// Checks and conversions for large, mostly ASCII texts: ASCII is passed over eight bytes at a
-// time, and only the runs of other bytes go through the strict platform decoder.
+// Checks and conversions for large, mostly ASCII texts: ASCII is passed sixteen bytes at a
+// time and other sequences are decoded inline, with the platform's strict rules. A text cut at
+// ASCII bytes can be handled piece by piece, because a valid multi-byte sequence never holds
+// an ASCII byte.
 namespace vorlat {
 
-bool HasNonAsciiBytes(std::string_view text);
-
-// The same answer as IsValidUtf8. A text cut at ASCII bytes can be checked piece by piece,
-// because a valid multi-byte sequence never holds an ASCII byte.
+// The same answer as IsValidUtf8.
 bool IsValidUtf8Fast(std::string_view text);
 
-// Utf8ToCp1251 of valid UTF-8 text; ASCII text is returned as it is, without a copy.
-// Otherwise the result is kept in scratch.
-std::string_view Utf8ToCp1251View(std::string_view utf8, std::string& scratch);
+inline constexpr std::size_t kNotUtf8 = static_cast<std::size_t>(-1);
+
+// Utf8ToCp1251 written to out, which has room for utf8.size() bytes. Returns the number of
+// bytes written, or kNotUtf8 when the text is malformed (out then holds no meaningful text).
+std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out);
 
 }  // namespace vorlat

@@ -6,6 +6,7 @@
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
 #include "catalog/DownloadListTexts.h"
+#include "catalog/FastUtf8.h"
 #include "platform/Cp1251.h"
 #include "platform/Progress.h"
 
@@ -16,11 +17,20 @@ namespace {
 // ignored. Only whole entries match, and the typed text is taken as it is, blanks and all.
 class ExtensionFilter {
 public:
-    explicit ExtensionFilter(std::string_view typed)
-        : active_(!Trim(typed).empty()), list_(UpperCase(";" + std::string(typed))) {}
+    explicit ExtensionFilter(std::string_view typed) : active_(!Trim(typed).empty()) {
+        list_ = ";";
+        list_ += typed;
+        UpperCaseInPlace(list_);
+    }
 
-    bool Passes(std::string_view extension) {
+    // The extension is UTF-8 with fromUtf8.
+    bool Passes(std::string_view extension, bool fromUtf8) {
         if (!active_) return true;
+        if (fromUtf8) {
+            converted_.resize(extension.size());
+            converted_.resize(ConvertUtf8ToCp1251(extension, converted_.data()));
+            extension = converted_;
+        }
         key_.assign(1, ';');
         key_ += Trim(extension);
         key_ += ';';
@@ -32,6 +42,7 @@ private:
     bool active_;
     std::string list_;
     std::string key_;
+    std::string converted_;
 };
 
 }  // namespace
@@ -63,15 +74,16 @@ void GatherCandidates(const std::vector<std::string>& csvPaths, const DownloadLi
                 log.Add(texts::kNotUtf8 + path);
                 break;
             }
+            // A Filename of blanks stays blank in 1251, so it is tested as read.
             if (line == CatalogFileReader::Line::Record &&
-                extensions.Passes(reader.Field(CatalogColumn::Extension)) &&
+                extensions.Passes(reader.Field(CatalogColumn::Extension), options.utf8ToAnsi) &&
                 (!options.requireFilename ||
                  !Trim(reader.Field(CatalogColumn::Filename)).empty())) {
                 candidates.Add(
                     reader.Field(CatalogColumn::MD5), reader.Field(CatalogColumn::TTH),
                     {reader.Field(CatalogColumn::Title), reader.Field(CatalogColumn::Author),
                      reader.Field(CatalogColumn::Year), reader.Field(CatalogColumn::Pages)},
-                    reader.Field(CatalogColumn::Filesize));
+                    reader.Field(CatalogColumn::Filesize), options.utf8ToAnsi);
             }
             if (stopRequested) break;
             ProcessMessages();

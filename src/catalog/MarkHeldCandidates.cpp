@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,23 +23,30 @@ constexpr std::size_t kProgressEvery = 4096;
 
 // The ids of the candidates whose TTH occurs in the file's text. Empty, and false, when the
 // file is not valid UTF-8: its converted text is empty then.
-bool FindHeld(const std::string& path, const TthMatcher& matcher,
-              std::vector<std::uint32_t>& found) {
+bool FindHeld(const std::string& path, TthMatcher& matcher, std::vector<std::uint32_t>& found) {
     found.clear();
-    std::string converted;
+    std::unique_ptr<char[]> converted;
+    std::size_t convertedCapacity = 0;
     TextBlockReader reader(path);
     for (std::string_view block; reader.Next(block);) {
-        if (!IsValidUtf8Fast(block)) {
-            found.clear();
-            return false;
-        }
-        if (matcher.Empty()) continue;
-        if (matcher.SameMatchesInUtf8()) {
-            matcher.Scan(block, found);
+        if (matcher.Empty() || matcher.SameMatchesInUtf8()) {
+            if (!IsValidUtf8Fast(block)) {
+                found.clear();
+                return false;
+            }
         } else {
-            converted = Utf8ToCp1251(block);
-            matcher.Scan(converted, found);
+            if (convertedCapacity < block.size()) {
+                converted = std::make_unique_for_overwrite<char[]>(block.size());
+                convertedCapacity = block.size();
+            }
+            const std::size_t length = ConvertUtf8ToCp1251(block, converted.get());
+            if (length == kNotUtf8) {
+                found.clear();
+                return false;
+            }
+            block = std::string_view(converted.get(), length);
         }
+        matcher.Scan(block, found);
         ProcessMessages();
     }
     return true;
@@ -53,8 +61,8 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
     if (paths.empty()) return;
 
     const std::size_t count = candidates.Count();
-    const TthMatcher matcher(static_cast<std::uint32_t>(count),
-                             [&candidates](std::uint32_t id) { return candidates.Tth(id); });
+    TthMatcher matcher(static_cast<std::uint32_t>(count),
+                       [&candidates](std::uint32_t id) { return candidates.Tth(id); });
     const std::string fileCount = std::to_string(paths.size());
     const std::string candidateCount = std::to_string(count);
     std::vector<std::uint32_t> found;

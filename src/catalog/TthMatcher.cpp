@@ -1,21 +1,41 @@
 #include "catalog/TthMatcher.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstring>
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <xmmintrin.h>
+#define VORLAT_PREFETCH(address) _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0)
+#else
+#define VORLAT_PREFETCH(address) __builtin_prefetch(address)
+#endif
 
 namespace vorlat {
 namespace {
 
 constexpr std::uint64_t kBase = 0x100000001B3ULL;
+constexpr std::uint64_t kBase2 = kBase * kBase;
+constexpr std::uint64_t kBase3 = kBase2 * kBase;
+constexpr std::uint64_t kBase4 = kBase3 * kBase;
 constexpr std::uint32_t kNoPattern = 0xFFFFFFFFu;
+// How far ahead of its insertion a pattern's slot is fetched.
+constexpr std::uint32_t kPrefetchDistance = 16;
 
 std::uint64_t Byte(char c) {
     return static_cast<unsigned char>(c);
 }
 
-std::uint64_t RollingHash(std::string_view text) {
+// Sum of byte i times kBase^(n-1-i), four bytes a step so the multiplications overlap. The
+// rolling form below gives the same value for every later window.
+std::uint64_t PolynomialHash(const char* p, std::size_t n) {
     std::uint64_t h = 0;
-    for (char c : text) h = h * kBase + Byte(c);
+    std::size_t i = 0;
+    for (; i < n % 4; ++i) h = h * kBase + Byte(p[i]);
+    for (; i < n; i += 4)
+        h = h * kBase4 + (Byte(p[i]) * kBase3 + Byte(p[i + 1]) * kBase2 + Byte(p[i + 2]) * kBase +
+                          Byte(p[i + 3]));
     return h;
 }
 
@@ -25,10 +45,8 @@ std::uint64_t Power(std::uint64_t base, std::size_t exponent) {
     return result;
 }
 
-// The rolling hash is weak in its low bits; this spreads every bit over the table index and
-// the tag, and keeps windows of different lengths apart.
-std::uint64_t Mix(std::uint64_t h, std::size_t length) {
-    std::uint64_t x = h ^ (static_cast<std::uint64_t>(length) * 0x9E3779B97F4A7C15ULL);
+// The polynomial hash is weak in its low bits; this spreads every bit over index and tag.
+std::uint64_t Mix(std::uint64_t x) {
     x ^= x >> 30;
     x *= 0xBF58476D1CE4E5B9ULL;
     x ^= x >> 27;
@@ -43,41 +61,64 @@ std::uint32_t TagOf(std::uint64_t key) {
 
 }  // namespace
 
-TthMatcher::TthMatcher(std::uint32_t count, PatternAt patternAt)
-    : patternAt_(std::move(patternAt)), next_(count, kNoPattern) {
-    std::uint32_t nonEmpty = 0;
+TthMatcher::Group& TthMatcher::GroupOf(std::size_t length) {
+    const auto it =
+        std::lower_bound(groups_.begin(), groups_.end(), length,
+                         [](const Group& g, std::size_t wanted) { return g.length < wanted; });
+    if (it != groups_.end() && it->length == length) return *it;
+    Group group;
+    group.length = length;
+    group.highPower = Power(kBase, length - 1);
+    return *groups_.insert(it, std::move(group));
+}
+
+TthMatcher::TthMatcher(std::uint32_t count, const PatternAt& patternAt) : patternCount_(count) {
+    // The lengths first, so that each table is sized once.
     for (std::uint32_t id = 0; id < count; ++id) {
-        const std::string_view p = patternAt_(id);
-        if (p.empty()) continue;
-        ++nonEmpty;
-        for (char c : p) inSomePattern_[static_cast<unsigned char>(c)] = true;
-        const auto group = std::lower_bound(
-            lengths_.begin(), lengths_.end(), p.size(),
-            [](const LengthGroup& g, std::size_t length) { return g.length < length; });
-        if (group == lengths_.end() || group->length != p.size())
-            lengths_.insert(group, {p.size(), Power(kBase, p.size() - 1)});
+        const std::size_t length = patternAt(id).size();
+        if (length > 0) ++GroupOf(length).patterns;
     }
-    if (nonEmpty == 0) return;
-    // At most half full, so probes stay short.
-    const std::uint64_t slots = std::bit_ceil(static_cast<std::uint64_t>(nonEmpty) * 2);
-    table_.resize(slots);
-    shift_ = 64 - std::countr_zero(slots);
-    for (std::uint32_t id = 0; id < count; ++id) {
-        const std::string_view p = patternAt_(id);
-        if (!p.empty()) Insert(id, Mix(RollingHash(p), p.size()));
+    for (Group& g : groups_) {
+        // At most half full, so probes stay short.
+        const std::uint64_t slots = std::bit_ceil(std::uint64_t{g.patterns} * 2);
+        g.table.resize(slots);
+        g.shift = 64 - std::countr_zero(slots);
+    }
+    // Each slot is fetched a few patterns ahead of its insertion: the table is far larger than
+    // the cache, so nearly every insertion would wait for memory otherwise.
+    struct Pending {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        std::uint64_t key = 0;
+    };
+    std::array<Pending, kPrefetchDistance> pending{};
+    for (std::uint32_t id = 0; id < count + kPrefetchDistance; ++id) {
+        Pending& slot = pending[id % kPrefetchDistance];
+        if (id >= kPrefetchDistance && slot.text)
+            Insert(GroupOf(slot.length), id - kPrefetchDistance, slot.text, slot.key);
+        slot = {};
+        if (id >= count) continue;
+        const std::string_view p = patternAt(id);
+        if (p.empty()) continue;
+        for (char c : p) inSomePattern_[static_cast<unsigned char>(c)] = true;
+        slot = {p.data(), p.size(), Mix(PolynomialHash(p.data(), p.size()))};
+        const Group& group = GroupOf(p.size());
+        VORLAT_PREFETCH(&group.table[slot.key >> group.shift]);
     }
 }
 
-void TthMatcher::Insert(std::uint32_t id, std::uint64_t key) {
+void TthMatcher::Insert(Group& group, std::uint32_t id, const char* text, std::uint64_t key) {
     const std::uint32_t tag = TagOf(key);
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = key >> shift_;; i = (i + 1) & mask) {
-        Slot& slot = table_[i];
+    const std::size_t mask = group.table.size() - 1;
+    for (std::size_t i = key >> group.shift;; i = (i + 1) & mask) {
+        Slot& slot = group.table[i];
         if (slot.tag == 0) {
-            slot = {tag, id};
+            slot = {text, tag, id};
             return;
         }
-        if (slot.tag == tag && patternAt_(slot.head) == patternAt_(id)) {
+        if (slot.tag == tag && std::memcmp(slot.text, text, group.length) == 0) {
+            // Equal patterns are rare; their chains are only made when one turns up.
+            if (next_.empty()) next_.assign(patternCount_, kNoPattern);
             next_[id] = next_[slot.head];
             next_[slot.head] = id;
             return;
@@ -85,43 +126,33 @@ void TthMatcher::Insert(std::uint32_t id, std::uint64_t key) {
     }
 }
 
-void TthMatcher::Probe(std::string_view window, std::uint64_t key,
-                       std::vector<std::uint32_t>& found) const {
-    const std::uint32_t tag = TagOf(key);
-    const std::size_t mask = table_.size() - 1;
-    for (std::size_t i = key >> shift_;; i = (i + 1) & mask) {
-        const Slot& slot = table_[i];
-        if (slot.tag == 0) return;
-        if (slot.tag == tag && patternAt_(slot.head) == window) {
-            for (std::uint32_t id = slot.head; id != kNoPattern; id = next_[id])
-                found.push_back(id);
-            return;
-        }
-    }
-}
-
-void TthMatcher::ScanRun(std::string_view run, std::vector<std::uint32_t>& found) const {
-    for (const LengthGroup& group : lengths_) {
+void TthMatcher::CollectWindows(std::string_view run) {
+    for (std::uint32_t g = 0; g < groups_.size(); ++g) {
+        const Group& group = groups_[g];
         const std::size_t length = group.length;
         if (length > run.size()) return;
-        std::uint64_t h = RollingHash(run.substr(0, length));
-        Probe(run.substr(0, length), Mix(h, length), found);
-        for (std::size_t start = 1; start + length <= run.size(); ++start) {
-            h = (h - Byte(run[start - 1]) * group.highPower) * kBase +
-                Byte(run[start + length - 1]);
-            Probe(run.substr(start, length), Mix(h, length), found);
+        std::uint64_t h = PolynomialHash(run.data(), length);
+        for (std::size_t start = 0;; ++start) {
+            const std::uint64_t key = Mix(h);
+            VORLAT_PREFETCH(&group.table[key >> group.shift]);
+            windows_.push_back({run.data() + start, key, g});
+            if (start + length >= run.size()) break;
+            h = (h - Byte(run[start]) * group.highPower) * kBase + Byte(run[start + length]);
         }
     }
 }
 
-void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) const {
+void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) {
     if (Empty()) return;
-    const std::size_t minLength = lengths_.front().length;
+    windows_.clear();
+    hits_.clear();
+
+    const std::size_t minLength = groups_.front().length;
     const std::size_t n = text.size();
     const auto inPattern = [&](std::size_t i) {
         return inSomePattern_[static_cast<unsigned char>(text[i])];
     };
-    // Every window ending before i has been looked at or cannot match.
+    // Every window ending before i has been collected or cannot match.
     std::size_t i = minLength - 1;
     while (i < n) {
         if (!inPattern(i)) {
@@ -133,8 +164,29 @@ void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) 
         while (begin > 0 && inPattern(begin - 1)) --begin;
         std::size_t end = i + 1;
         while (end < n && inPattern(end)) ++end;
-        if (end - begin >= minLength) ScanRun(text.substr(begin, end - begin), found);
+        if (end - begin >= minLength) CollectWindows(text.substr(begin, end - begin));
         i = end + minLength;
+    }
+
+    for (const Window& w : windows_) {
+        const Group& group = groups_[w.group];
+        const std::uint32_t tag = TagOf(w.key);
+        const std::size_t mask = group.table.size() - 1;
+        for (std::size_t s = w.key >> group.shift;; s = (s + 1) & mask) {
+            const Slot& slot = group.table[s];
+            if (slot.tag == 0) break;
+            if (slot.tag == tag) {
+                VORLAT_PREFETCH(slot.text);
+                hits_.push_back({w.text, &slot, w.group});
+            }
+        }
+    }
+    for (const Hit& hit : hits_) {
+        if (std::memcmp(hit.slot->text, hit.window, groups_[hit.group].length) != 0) continue;
+        found.push_back(hit.slot->head);
+        if (!next_.empty())
+            for (std::uint32_t id = next_[hit.slot->head]; id != kNoPattern; id = next_[id])
+                found.push_back(id);
     }
 }
 

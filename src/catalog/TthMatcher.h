@@ -7,27 +7,30 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/LargeAllocator.h"
+
 namespace vorlat {
 
 // Finds which of many patterns (a million TTHs) occur in a text, in one pass over the text,
 // letter case significant.
 //
-// Patterns are grouped by length and kept in one hash table; the text is hashed window by
-// window with a rolling hash. Windows are only looked at inside runs of bytes that occur in
+// Patterns are grouped by length, each group in its own hash table; the text is hashed window
+// by window with a rolling hash. Windows are only looked at inside runs of bytes that occur in
 // some pattern, and runs are found by jumping a pattern length at a time over bytes that occur
-// in none: in a hash file most bytes are passed over unread.
+// in none: in a hash file most bytes are passed over unread. Table look-ups are made in
+// batches with prefetching, since with a million patterns nearly each one misses the cache.
 class TthMatcher {
 public:
     using PatternAt = std::function<std::string_view(std::uint32_t id)>;
 
-    // Patterns 0 .. count-1, read through patternAt, which must stay valid (and return the same
-    // texts) as long as the matcher is used. Empty patterns never match.
-    TthMatcher(std::uint32_t count, PatternAt patternAt);
+    // Patterns 0 .. count-1, read through patternAt. The texts it returns must stay in place,
+    // unchanged, as long as the matcher is used. Empty patterns never match.
+    TthMatcher(std::uint32_t count, const PatternAt& patternAt);
 
-    bool Empty() const { return lengths_.empty(); }
+    bool Empty() const { return groups_.empty(); }
 
     // Appends the id of every pattern that occurs in text, once per occurrence.
-    void Scan(std::string_view text, std::vector<std::uint32_t>& found) const;
+    void Scan(std::string_view text, std::vector<std::uint32_t>& found);
 
     // True when the matches in a valid UTF-8 text are the same as in its 1251 conversion: no
     // pattern holds a byte that conversion makes out of a multi-byte sequence ("?" or a byte
@@ -36,24 +39,38 @@ public:
 
 private:
     struct Slot {
-        std::uint32_t tag = 0;  // 0: empty
-        std::uint32_t head = 0;
+        const char* text = nullptr;
+        std::uint32_t tag = 0;   // 0: empty
+        std::uint32_t head = 0;  // a pattern with this text; next_ chains the others
     };
-    struct LengthGroup {
-        std::size_t length;
-        std::uint64_t highPower;  // the rolling hash's base to the power length - 1
+    struct Group {
+        std::size_t length = 0;
+        std::uint64_t highPower = 0;  // the rolling hash's base to the power length - 1
+        std::uint32_t patterns = 0;
+        std::vector<Slot, LargeAllocator<Slot>> table;
+        int shift = 64;
+    };
+    struct Window {
+        const char* text;
+        std::uint64_t key;
+        std::uint32_t group;
+    };
+    struct Hit {
+        const char* window;
+        const Slot* slot;
+        std::uint32_t group;
     };
 
-    void Insert(std::uint32_t id, std::uint64_t key);
-    void ScanRun(std::string_view run, std::vector<std::uint32_t>& found) const;
-    void Probe(std::string_view window, std::uint64_t key, std::vector<std::uint32_t>& found) const;
+    Group& GroupOf(std::size_t length);
+    void Insert(Group& group, std::uint32_t id, const char* text, std::uint64_t key);
+    void CollectWindows(std::string_view run);
 
-    PatternAt patternAt_;
-    std::vector<LengthGroup> lengths_;  // ascending
+    std::vector<Group> groups_;  // ascending length
     std::array<bool, 256> inSomePattern_{};
-    std::vector<Slot> table_;
-    int shift_ = 64;
-    std::vector<std::uint32_t> next_;  // further patterns equal to a table entry's
+    std::uint32_t patternCount_ = 0;
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> next_;  // empty without repeats
+    std::vector<Window> windows_;  // scratch of Scan, kept for its capacity
+    std::vector<Hit> hits_;
 };
 
 }  // namespace vorlat

@@ -21,8 +21,8 @@ Ids Reference(const std::vector<std::string>& patterns, const std::string& text)
 }
 
 Ids Matched(const std::vector<std::string>& patterns, const std::string& text) {
-    const TthMatcher matcher(static_cast<std::uint32_t>(patterns.size()),
-                             [&](std::uint32_t id) { return std::string_view(patterns[id]); });
+    TthMatcher matcher(static_cast<std::uint32_t>(patterns.size()),
+                       [&](std::uint32_t id) { return std::string_view(patterns[id]); });
     std::vector<std::uint32_t> found;
     matcher.Scan(text, found);
     return Ids(found.begin(), found.end());
