@@ -81,20 +81,6 @@ Cost Measure(const Work& work) {
     return cost;
 }
 
-// The medians of repeat runs, after one run that warms the caches.
-Cost Median(int repeat, const Work& work) {
-    work();
-    std::vector<double> cpu, wall;
-    for (int i = 0; i < repeat; ++i) {
-        const Cost c = Measure(work);
-        cpu.push_back(c.cpu);
-        wall.push_back(c.wall);
-    }
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(wall.begin(), wall.end());
-    return {cpu[cpu.size() / 2], wall[wall.size() / 2]};
-}
-
 // Runs wc -l on the files, output discarded; returns its CPU time.
 double WcLines(const std::vector<std::string>& paths) {
     std::vector<std::string> args = {"wc", "-l"};
@@ -184,68 +170,107 @@ int main(int argc, char** argv) {
     options.outputPath = data + "/list.txt";
 
     if (!profile.empty()) {
-        vorlat::DownloadCandidates gathered;
-        vorlat::GatherCandidates(csvPaths, options, log, stop, gathered);
+        vorlat::DownloadCandidates held;
+        vorlat::GatherCandidates(csvPaths, options, log, stop, held);
         for (int i = 0; i < repeat; ++i) {
             if (profile == "catalogue") {
                 vorlat::DownloadCandidates again;
                 vorlat::GatherCandidates(csvPaths, options, log, stop, again);
             } else {
-                vorlat::MarkHeldCandidates(hashFolder, log, stop, gathered);
+                vorlat::MarkHeldCandidates(hashFolder, log, stop, held);
             }
         }
         return 0;
     }
 
-    const Cost wcCsv = Median(repeat, [&] { return WcLines(csvPaths); });
-    const Cost wcHash = Median(repeat, [&] { return WcLines(hashPaths); });
-
-    std::size_t candidates = 0;
-    const Cost catalogue = Median(repeat, [&] {
-        vorlat::DownloadCandidates gathered;
-        vorlat::GatherCandidates(Listed(csvFolder, "*.csv"), options, log, stop, gathered);
-        candidates = gathered.Count();
-        return 0.0;
-    });
-
+    // Each round measures every item once, a baseline next to the phase it is compared with,
+    // so that both see the machine in the same state; ratios are taken within a round.
     vorlat::DownloadCandidates gathered;
-    vorlat::GatherCandidates(csvPaths, options, log, stop, gathered);
-    const Cost hash = Median(repeat, [&] {
-        vorlat::MarkHeldCandidates(hashFolder, log, stop, gathered);
-        return 0.0;
-    });
-    std::size_t written = 0;
-    const Cost writing = Median(repeat, [&] {
-        log.Clear();
-        vorlat::WriteDownloadList(options, gathered, log, stop);
-        written = log.lines - 1;
-        return 0.0;
-    });
-    const Cost whole = Median(repeat, [&] {
-        vorlat::BuildDownloadList(options, log, stop);
-        return 0.0;
-    });
+    std::size_t candidates = 0, written = 0;
+    struct Item {
+        const char* name;
+        std::function<void()> prepare;  // not measured
+        Work work;
+    };
+    const auto nothing = [] {};
+    const auto release = [&] { gathered = vorlat::DownloadCandidates(); };
+    const std::vector<Item> items = {
+        {"wc -l over the csv files", nothing, [&] { return WcLines(csvPaths); }},
+        {"catalogue phase", release,
+         [&] {
+             vorlat::GatherCandidates(Listed(csvFolder, "*.csv"), options, log, stop, gathered);
+             candidates = gathered.Count();
+             return 0.0;
+         }},
+        {"wc -l over the hash files", nothing, [&] { return WcLines(hashPaths); }},
+        {"hash phase", nothing,
+         [&] {
+             vorlat::MarkHeldCandidates(hashFolder, log, stop, gathered);
+             return 0.0;
+         }},
+        {"writing phase", nothing,
+         [&] {
+             log.Clear();
+             vorlat::WriteDownloadList(options, gathered, log, stop);
+             written = log.lines - 1;
+             return 0.0;
+         }},
+        {"BuildDownloadList, whole run", release,
+         [&] {
+             vorlat::BuildDownloadList(options, log, stop);
+             return 0.0;
+         }},
+    };
+    std::vector<std::vector<Cost>> costs(items.size());
+    for (int round = 0; round <= repeat; ++round) {
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            items[i].prepare();
+            const Cost cost = Measure(items[i].work);
+            if (round > 0) costs[i].push_back(cost);  // round 0 warms the caches
+        }
+    }
+
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    const auto cpuOf = [&](std::size_t item) {
+        std::vector<double> values;
+        for (const Cost& c : costs[item]) values.push_back(c.cpu);
+        return values;
+    };
+    const auto wallOf = [&](std::size_t item) {
+        std::vector<double> values;
+        for (const Cost& c : costs[item]) values.push_back(c.wall);
+        return values;
+    };
+    const auto ratios = [&](std::size_t phase, std::size_t baseline) {
+        std::vector<double> values;
+        for (std::size_t r = 0; r < costs[phase].size(); ++r)
+            values.push_back(costs[phase][r].cpu / costs[baseline][r].cpu);
+        return values;
+    };
 
     std::printf("index: %zu csv files, %.1f MB, %llu records; %zu hash files, %.1f MB\n",
                 csvPaths.size(), csvBytes / 1e6, static_cast<unsigned long long>(shape.records),
                 hashPaths.size(), hashBytes / 1e6);
     std::printf("candidates %zu, addresses written %zu\n", candidates, written);
-    std::printf("median of %d runs, seconds      cpu     wall\n", repeat);
-    const auto row = [](const char* name, const Cost& c) {
-        std::printf("  %-28s %8.3f %8.3f\n", name, c.cpu, c.wall);
-    };
-    row("wc -l over the csv files", wcCsv);
-    row("wc -l over the hash files", wcHash);
-    row("catalogue phase", catalogue);
-    row("hash phase", hash);
-    row("writing phase", writing);
-    row("BuildDownloadList, whole run", whole);
-    std::printf("catalogue phase / wc -l: cpu %.2f, wall %.2f (target 4)\n",
-                catalogue.cpu / wcCsv.cpu, catalogue.wall / wcCsv.wall);
-    std::printf("hash phase / wc -l:      cpu %.2f, wall %.2f (target 10)\n", hash.cpu / wcHash.cpu,
-                hash.wall / wcHash.wall);
+    std::printf("%d rounds, seconds                 cpu median  cpu best  wall median\n", repeat);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const auto cpu = cpuOf(i);
+        std::printf("  %-30s %10.3f %9.3f %12.3f\n", items[i].name, median(cpu),
+                    *std::min_element(cpu.begin(), cpu.end()), median(wallOf(i)));
+    }
+    const auto catalogueRatios = ratios(1, 0);
+    const auto hashRatios = ratios(3, 2);
+    const double catalogueRatio = median(catalogueRatios);
+    const double hashRatio = median(hashRatios);
+    std::printf("catalogue phase / wc -l, cpu: median %.2f, best %.2f (target 4)\n", catalogueRatio,
+                *std::min_element(catalogueRatios.begin(), catalogueRatios.end()));
+    std::printf("hash phase / wc -l, cpu:      median %.2f, best %.2f (target 10)\n", hashRatio,
+                *std::min_element(hashRatios.begin(), hashRatios.end()));
     vorlat::SetProgressSink(nullptr);
-    const bool met = catalogue.cpu <= 4 * wcCsv.cpu && hash.cpu <= 10 * wcHash.cpu;
+    const bool met = catalogueRatio <= 4 && hashRatio <= 10;
     std::printf("targets %s\n", met ? "met" : "NOT met");
     return met ? 0 : 2;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace vorlat {
 
 // The working table of the download list: one row per catalogue record that passed the
-// filters, in reading order. A million rows cost one arena of texts and 24 bytes each.
+// filters, in reading order. A million rows cost one arena of their texts and 24 bytes each,
+// in blocks that are never moved or copied as the table grows.
 class DownloadCandidates {
 public:
     struct LogParts {
@@ -23,23 +25,26 @@ public:
     };
 
     // LogLine is made of title, author, year and pages with one blank between them. With
-    // fromUtf8 the texts are valid UTF-8 and kept in 1251.
+    // fromUtf8 the texts are valid UTF-8 (a checked file's) and kept in 1251.
     void Add(std::string_view md5, std::string_view tth, const LogParts& log, std::string_view size,
              bool fromUtf8);
 
-    std::size_t Count() const { return rows_.size(); }
+    std::size_t Count() const { return count_; }
     std::string_view Md5(std::size_t i) const;  // empty once the file is known to be held
     std::string_view Tth(std::size_t i) const;
     std::string_view LogLine(std::size_t i) const;
     std::string_view Size(std::size_t i) const;
 
-    void MarkHeld(std::size_t i) { held_[i] = 1; }
+    void MarkHeld(std::size_t i) { RowAt(i).md5Length |= kHeld; }
 
     // Drops the rows added after mark was taken.
-    Mark Position() const { return {rows_.size(), arena_.Position()}; }
+    Mark Position() const { return {count_, arena_.Position()}; }
     void Rewind(const Mark& mark);
 
 private:
+    static constexpr std::uint32_t kHeld = 0x80000000u;  // in md5Length
+    static constexpr int kRowsPerBlockBits = 17;
+
     struct Row {
         const char* text;  // md5, tth, log line and size, one after the other
         std::uint32_t md5Length;
@@ -47,10 +52,18 @@ private:
         std::uint32_t logLength;
         std::uint32_t sizeLength;
     };
+    struct FreeBlock {
+        void operator()(Row* rows) const noexcept { FreeLarge(rows); }
+    };
+
+    Row& RowAt(std::size_t i) const {
+        return blocks_[i >> kRowsPerBlockBits]
+            .get()[i & ((std::size_t{1} << kRowsPerBlockBits) - 1)];
+    }
 
     ByteArena arena_;
-    std::vector<Row, LargeAllocator<Row>> rows_;
-    std::vector<std::uint8_t, LargeAllocator<std::uint8_t>> held_;
+    std::vector<std::unique_ptr<Row, FreeBlock>> blocks_;
+    std::size_t count_ = 0;
 };
 
 }  // namespace vorlat

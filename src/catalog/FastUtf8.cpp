@@ -24,10 +24,6 @@ std::uint64_t LoadWord(const char* p) {
     return word;
 }
 
-inline bool Ascii16(const char* p) {
-    return ((LoadWord(p) | LoadWord(p + 8)) & kHighs) == 0;
-}
-
 // How many of the sixteen bytes at p come before the first that is not ASCII.
 inline std::size_t AsciiPrefix16(const char* p) {
 #ifdef VORLAT_HAVE_SSE2
@@ -97,6 +93,9 @@ private:
     std::array<char, 0x2200> bytes_;
 };
 
+// The platform's tables are constants, so this is ready before any other initialisation.
+const EncodeTable kEncoding;
+
 }  // namespace
 
 bool IsValidUtf8Fast(std::string_view text) {
@@ -154,7 +153,7 @@ bool IsValidUtf8Fast(std::string_view text) {
 }
 
 std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
-    static const EncodeTable table;
+    const EncodeTable& table = kEncoding;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     char* const start = out;
@@ -182,6 +181,28 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
             *out++ = table.Encode(Decode(p, length));
             p += length;
         }
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
+std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
+    const EncodeTable& table = kEncoding;
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    char* const start = out;
+    while (p < end) {
+        if (end - p >= 8 && (LoadWord(p) & kHighs) == 0) {
+            std::memcpy(out, p, 8);
+            p += 8;
+            out += 8;
+            continue;
+        }
+        const unsigned lead = Byte(p);
+        // The lead byte tells the length; a sequence cut by the end is dropped.
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (length > static_cast<std::size_t>(end - p)) break;
+        *out++ = length == 1 ? *p : table.Encode(Decode(p, length));
+        p += length;
     }
     return static_cast<std::size_t>(out - start);
 }

@@ -18,4 +18,8 @@ inline constexpr std::size_t kNotUtf8 = static_cast<std::size_t>(-1);
 // bytes written, or kNotUtf8 when the text is malformed (out then holds no meaningful text).
 std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out);
 
+// The same for text already known to be valid UTF-8 (a piece of a checked block), without
+// checking it again.
+std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out);
+
 }  // namespace vorlat

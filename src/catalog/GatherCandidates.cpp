@@ -28,7 +28,7 @@ public:
         if (!active_) return true;
         if (fromUtf8) {
             converted_.resize(extension.size());
-            converted_.resize(ConvertUtf8ToCp1251(extension, converted_.data()));
+            converted_.resize(ConvertValidUtf8ToCp1251(extension, converted_.data()));
             extension = converted_;
         }
         key_.assign(1, ';');

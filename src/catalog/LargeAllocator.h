@@ -9,6 +9,8 @@ namespace vorlat {
 // Linux it is backed by huge pages where the kernel allows it: page faults are costly, in
 // virtual machines most of all, and 4 KiB pages would take a hundred thousand of them.
 void* AllocateLarge(std::size_t bytes);
+// Memory that reads as zero bytes; fresh pages from the system are not cleared twice.
+void* AllocateLargeZeroed(std::size_t bytes);
 void FreeLarge(void* memory) noexcept;
 
 template <class T>

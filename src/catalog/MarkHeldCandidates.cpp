@@ -1,6 +1,5 @@
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include "catalog/ScanFolder.h"
 #include "catalog/TextBlockReader.h"
 #include "catalog/TthMatcher.h"
-#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 

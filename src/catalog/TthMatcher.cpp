@@ -5,6 +5,11 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VORLAT_HAVE_SSE2 1
+#endif
+
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <xmmintrin.h>
 #define VORLAT_PREFETCH(address) _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0)
@@ -22,6 +27,8 @@ constexpr std::uint64_t kBase4 = kBase3 * kBase;
 constexpr std::uint32_t kNoPattern = 0xFFFFFFFFu;
 // How far ahead of its insertion a pattern's slot is fetched.
 constexpr std::uint32_t kPrefetchDistance = 16;
+// How many windows are collected, and their slots fetched, before they are looked up.
+constexpr std::size_t kProbeBatch = 64;
 
 std::uint64_t Byte(char c) {
     return static_cast<unsigned char>(c);
@@ -55,6 +62,20 @@ std::uint64_t Mix(std::uint64_t x) {
     return x;
 }
 
+// Inline, eight bytes a step: a TTH is 39 bytes, too short to pay for a call to memcmp.
+bool SameBytes(const char* a, const char* b, std::size_t length) {
+    std::size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+    }
+    for (; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
 std::uint32_t TagOf(std::uint64_t key) {
     return static_cast<std::uint32_t>(key) | 1u;
 }
@@ -78,45 +99,48 @@ TthMatcher::TthMatcher(std::uint32_t count, const PatternAt& patternAt) : patter
         const std::size_t length = patternAt(id).size();
         if (length > 0) ++GroupOf(length).patterns;
     }
+    if (groups_.empty()) return;
     for (Group& g : groups_) {
         // At most half full, so probes stay short.
-        const std::uint64_t slots = std::bit_ceil(std::uint64_t{g.patterns} * 2);
-        g.table.resize(slots);
-        g.shift = 64 - std::countr_zero(slots);
+        g.slots = std::bit_ceil(std::uint64_t{g.patterns} * 2);
+        g.table.reset(static_cast<Slot*>(AllocateLargeZeroed(g.slots * sizeof(Slot))));
+        g.shift = 64 - std::countr_zero(g.slots);
     }
     // Each slot is fetched a few patterns ahead of its insertion: the table is far larger than
     // the cache, so nearly every insertion would wait for memory otherwise.
     struct Pending {
         const char* text = nullptr;
-        std::size_t length = 0;
+        Group* group = nullptr;
         std::uint64_t key = 0;
     };
     std::array<Pending, kPrefetchDistance> pending{};
+    Group* group = &groups_.front();  // the TTHs of an index have one length
     for (std::uint32_t id = 0; id < count + kPrefetchDistance; ++id) {
         Pending& slot = pending[id % kPrefetchDistance];
         if (id >= kPrefetchDistance && slot.text)
-            Insert(GroupOf(slot.length), id - kPrefetchDistance, slot.text, slot.key);
+            Insert(*slot.group, id - kPrefetchDistance, slot.text, slot.key);
         slot = {};
         if (id >= count) continue;
         const std::string_view p = patternAt(id);
         if (p.empty()) continue;
         for (char c : p) inSomePattern_[static_cast<unsigned char>(c)] = true;
-        slot = {p.data(), p.size(), Mix(PolynomialHash(p.data(), p.size()))};
-        const Group& group = GroupOf(p.size());
-        VORLAT_PREFETCH(&group.table[slot.key >> group.shift]);
+        if (group->length != p.size()) group = &GroupOf(p.size());
+        slot = {p.data(), group, Mix(PolynomialHash(p.data(), p.size()))};
+        VORLAT_PREFETCH(&group->table[slot.key >> group->shift]);
     }
+    FindByteRanges();
 }
 
 void TthMatcher::Insert(Group& group, std::uint32_t id, const char* text, std::uint64_t key) {
     const std::uint32_t tag = TagOf(key);
-    const std::size_t mask = group.table.size() - 1;
+    const std::size_t mask = group.slots - 1;
     for (std::size_t i = key >> group.shift;; i = (i + 1) & mask) {
         Slot& slot = group.table[i];
         if (slot.tag == 0) {
             slot = {text, tag, id};
             return;
         }
-        if (slot.tag == tag && std::memcmp(slot.text, text, group.length) == 0) {
+        if (slot.tag == tag && SameBytes(slot.text, text, group.length)) {
             // Equal patterns are rare; their chains are only made when one turns up.
             if (next_.empty()) next_.assign(patternCount_, kNoPattern);
             next_[id] = next_[slot.head];
@@ -145,7 +169,6 @@ void TthMatcher::CollectWindows(std::string_view run) {
 void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) {
     if (Empty()) return;
     windows_.clear();
-    hits_.clear();
 
     const std::size_t minLength = groups_.front().length;
     const std::size_t n = text.size();
@@ -160,18 +183,25 @@ void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) 
             i += minLength;
             continue;
         }
-        std::size_t begin = i;
-        while (begin > 0 && inPattern(begin - 1)) --begin;
-        std::size_t end = i + 1;
-        while (end < n && inPattern(end)) ++end;
-        if (end - begin >= minLength) CollectWindows(text.substr(begin, end - begin));
+        const std::size_t begin = RunBegin(text, i);
+        const std::size_t end = RunEnd(text, i + 1);
+        if (end - begin >= minLength) {
+            CollectWindows(text.substr(begin, end - begin));
+            // In batches small enough that the fetched slots are still in the cache.
+            if (windows_.size() >= kProbeBatch) ProbeWindows(found);
+        }
         i = end + minLength;
     }
 
+    ProbeWindows(found);
+}
+
+void TthMatcher::ProbeWindows(std::vector<std::uint32_t>& found) {
+    hits_.clear();
     for (const Window& w : windows_) {
         const Group& group = groups_[w.group];
         const std::uint32_t tag = TagOf(w.key);
-        const std::size_t mask = group.table.size() - 1;
+        const std::size_t mask = group.slots - 1;
         for (std::size_t s = w.key >> group.shift;; s = (s + 1) & mask) {
             const Slot& slot = group.table[s];
             if (slot.tag == 0) break;
@@ -181,13 +211,80 @@ void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) 
             }
         }
     }
+    windows_.clear();
     for (const Hit& hit : hits_) {
-        if (std::memcmp(hit.slot->text, hit.window, groups_[hit.group].length) != 0) continue;
+        if (!SameBytes(hit.slot->text, hit.window, groups_[hit.group].length)) continue;
         found.push_back(hit.slot->head);
         if (!next_.empty())
             for (std::uint32_t id = next_[hit.slot->head]; id != kNoPattern; id = next_[id])
                 found.push_back(id);
     }
+}
+
+void TthMatcher::FindByteRanges() {
+    constexpr std::size_t kMostRanges = 4;
+    byteRanges_.clear();
+    for (unsigned b = 0; b < 256;) {
+        if (!inSomePattern_[b]) {
+            ++b;
+            continue;
+        }
+        unsigned last = b;
+        while (last + 1 < 256 && inSomePattern_[last + 1]) ++last;
+        if (byteRanges_.size() == kMostRanges) {
+            byteRanges_.clear();  // too many: byte by byte
+            return;
+        }
+        byteRanges_.push_back(
+            {static_cast<unsigned char>(b), static_cast<unsigned char>(last - b)});
+        b = last + 1;
+    }
+}
+
+#ifdef VORLAT_HAVE_SSE2
+namespace {
+
+// Bit i set when byte i of the sixteen at p lies in one of the ranges.
+template <class Ranges>
+unsigned InRanges16(const char* p, const Ranges& ranges) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i in = _mm_setzero_si128();
+    for (const auto& range : ranges) {
+        // Unsigned byte - first <= span, as min(x, span) == x.
+        const __m128i offset = _mm_sub_epi8(bytes, _mm_set1_epi8(static_cast<char>(range.first)));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(range.span));
+        in = _mm_or_si128(in, _mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset));
+    }
+    return static_cast<unsigned>(_mm_movemask_epi8(in));
+}
+
+}  // namespace
+#endif
+
+std::size_t TthMatcher::RunEnd(std::string_view text, std::size_t from) const {
+#ifdef VORLAT_HAVE_SSE2
+    if (!byteRanges_.empty()) {
+        for (; from + 16 <= text.size(); from += 16) {
+            const unsigned out = ~InRanges16(text.data() + from, byteRanges_) & 0xFFFFu;
+            if (out != 0) return from + static_cast<std::size_t>(std::countr_zero(out));
+        }
+    }
+#endif
+    while (from < text.size() && inSomePattern_[static_cast<unsigned char>(text[from])]) ++from;
+    return from;
+}
+
+std::size_t TthMatcher::RunBegin(std::string_view text, std::size_t end) const {
+#ifdef VORLAT_HAVE_SSE2
+    if (!byteRanges_.empty()) {
+        for (; end >= 16; end -= 16) {
+            const unsigned out = ~InRanges16(text.data() + end - 16, byteRanges_) & 0xFFFFu;
+            if (out != 0) return end - 16 + static_cast<std::size_t>(32 - std::countl_zero(out));
+        }
+    }
+#endif
+    while (end > 0 && inSomePattern_[static_cast<unsigned char>(text[end - 1])]) --end;
+    return end;
 }
 
 bool TthMatcher::SameMatchesInUtf8() const {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,16 +39,21 @@ public:
     bool SameMatchesInUtf8() const;
 
 private:
+    // All bits zero when empty, so a table starts as zeroed memory.
     struct Slot {
-        const char* text = nullptr;
-        std::uint32_t tag = 0;   // 0: empty
-        std::uint32_t head = 0;  // a pattern with this text; next_ chains the others
+        const char* text;
+        std::uint32_t tag;   // 0: empty
+        std::uint32_t head;  // a pattern with this text; next_ chains the others
+    };
+    struct FreeTable {
+        void operator()(Slot* table) const noexcept { FreeLarge(table); }
     };
     struct Group {
         std::size_t length = 0;
         std::uint64_t highPower = 0;  // the rolling hash's base to the power length - 1
         std::uint32_t patterns = 0;
-        std::vector<Slot, LargeAllocator<Slot>> table;
+        std::unique_ptr<Slot[], FreeTable> table;
+        std::size_t slots = 0;
         int shift = 64;
     };
     struct Window {
@@ -60,13 +66,26 @@ private:
         const Slot* slot;
         std::uint32_t group;
     };
+    struct ByteRange {
+        unsigned char first;
+        unsigned char span;  // last - first
+    };
 
     Group& GroupOf(std::size_t length);
     void Insert(Group& group, std::uint32_t id, const char* text, std::uint64_t key);
     void CollectWindows(std::string_view run);
+    void ProbeWindows(std::vector<std::uint32_t>& found);
+    void FindByteRanges();
+    // The first byte at or after from that occurs in no pattern (or the text's size), and the
+    // first of the pattern bytes that run up to end.
+    std::size_t RunEnd(std::string_view text, std::size_t from) const;
+    std::size_t RunBegin(std::string_view text, std::size_t end) const;
 
     std::vector<Group> groups_;  // ascending length
     std::array<bool, 256> inSomePattern_{};
+    // The same bytes as a few ranges (A..Z and 2..7 for TTHs), when they form few: runs are
+    // then measured sixteen bytes at a time. Empty otherwise.
+    std::vector<ByteRange> byteRanges_;
     std::uint32_t patternCount_ = 0;
     std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> next_;  // empty without repeats
     std::vector<Window> windows_;  // scratch of Scan, kept for its capacity

@@ -24,6 +24,9 @@ void ExpectSameAsPlatform(const std::string& text) {
     }
     out.resize(length);
     ASSERT_EQ(out, Utf8ToCp1251(text)) << testing::PrintToString(text);
+    out.assign(text.size(), '\0');
+    out.resize(ConvertValidUtf8ToCp1251(text, out.data()));
+    ASSERT_EQ(out, Utf8ToCp1251(text)) << testing::PrintToString(text);
 }
 
 }  // namespace
