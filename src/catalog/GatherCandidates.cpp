@@ -71,7 +71,7 @@ void GatherCandidates(const std::vector<std::string>& csvPaths, const DownloadLi
             if (line == CatalogFileReader::Line::End) break;
             if (line == CatalogFileReader::Line::NotUtf8) {
                 candidates.Rewind(fileStart);
-                log.Add(texts::kNotUtf8 + path);
+                log.Add(texts::kFileNotUtf8 + path);
                 break;
             }
             // A Filename of blanks stays blank in 1251, so it is tested as read.

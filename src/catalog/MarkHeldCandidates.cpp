@@ -70,7 +70,7 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
         if (FindHeld(path, matcher, found)) {
             for (std::uint32_t id : found) candidates.MarkHeld(id);
         } else {
-            log.Add(download_list_texts::kNotUtf8 + path);
+            log.Add(download_list_texts::kFileNotUtf8 + path);
         }
 
         // Every candidate is still a point where the window is pumped and Stop is honoured.
