@@ -60,39 +60,39 @@ ColorNumber NumberFromColor(const QColor& color) {
     return static_cast<ColorNumber>(bits);
 }
 
-QFont QFontFromSpec(const FontSpec& spec) {
-    QFont font(ToQt(spec.name));
-    if (spec.height != 0) {
-        font.setPixelSize(std::abs(spec.height));
-    } else if (spec.size > 0) {
-        font.setPointSize(spec.size);
+QFont QFontFromSpec(const FontSpec& stored) {
+    QFont font(ToQt(stored.name));
+    if (stored.height != 0) {
+        font.setPixelSize(std::abs(stored.height));
+    } else if (stored.size > 0) {
+        font.setPointSize(stored.size);
     }
-    font.setFixedPitch(spec.pitch == 2);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setFixedPitch(stored.pitch == 2);
+    font.setBold(stored.bold);
+    font.setItalic(stored.italic);
+    font.setUnderline(stored.underline);
+    font.setStrikeOut(stored.strikeOut);
     return font;
 }
 
 FontSpec SpecFromQFont(const QFont& font, const FontSpec& base) {
-    FontSpec spec = base;
-    spec.name = FromQt(font.family());
-    const int ppi = spec.pixelsPerInch > 0 ? spec.pixelsPerInch : 96;
+    FontSpec stored = base;
+    stored.name = FromQt(font.family());
+    const int ppi = stored.pixelsPerInch > 0 ? stored.pixelsPerInch : 96;
     if (font.pixelSize() > 0) {
-        spec.height = -font.pixelSize();
-        spec.size = static_cast<int>(std::lround(font.pixelSize() * 72.0 / ppi));
+        stored.height = -font.pixelSize();
+        stored.size = static_cast<int>(std::lround(font.pixelSize() * 72.0 / ppi));
     } else {
         const double points = font.pointSizeF();
-        spec.size = static_cast<int>(std::lround(points));
-        spec.height = -static_cast<int>(std::lround(points * ppi / 72.0));
+        stored.size = static_cast<int>(std::lround(points));
+        stored.height = -static_cast<int>(std::lround(points * ppi / 72.0));
     }
-    spec.pitch = font.fixedPitch() ? 2 : 0;
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeOut = font.strikeOut();
-    return spec;
+    stored.pitch = font.fixedPitch() ? 2 : 0;
+    stored.bold = font.bold();
+    stored.italic = font.italic();
+    stored.underline = font.underline();
+    stored.strikeOut = font.strikeOut();
+    return stored;
 }
 
 void ApplyAppearance(QWidget& widget, const FontSpec& font, ColorNumber background) {

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -15,26 +16,10 @@
 using namespace vorlat;
 using vorlat::test::TempFolder;
 using vorlat::test::WindowFixture;
+using vorlat::test::EnabledRecorder;
+using vorlat::test::U;
 
 namespace {
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-// Records the enabled state of a button at every change, to see the frame at work.
-class EnabledRecorder final : public QObject {
-public:
-    explicit EnabledRecorder(QWidget& widget) { widget.installEventFilter(this); }
-    QList<bool> states;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange)
-            states << static_cast<QWidget*>(watched)->isEnabled();
-        return false;
-    }
-};
 
 const QString kTotal = U("общий размер загрузки");
 const QString kNoFields = U("Нет нужных полей в файле *.csv! ");

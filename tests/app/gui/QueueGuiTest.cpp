@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
@@ -14,26 +15,10 @@
 using namespace vorlat;
 using vorlat::test::TempFolder;
 using vorlat::test::WindowFixture;
+using vorlat::test::EnabledRecorder;
+using vorlat::test::U;
 
 namespace {
-
-// Records the enabled state of a button at every change, to see the frame at work.
-class EnabledRecorder final : public QObject {
-public:
-    explicit EnabledRecorder(QWidget& widget) { widget.installEventFilter(this); }
-    QList<bool> states;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange)
-            states << static_cast<QWidget*>(watched)->isEnabled();
-        return false;
-    }
-};
-
-QString U(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 const QString kIntegrationStarted = U("Интеграция запущена ... ");
 const QString kQueueSavedIn = U("Файл очереди сохранен в файле ");

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QEvent>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+namespace vorlat::test {
+
+inline QString U(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Records the enabled state of a widget at every change, to see a command's frame at work.
+class EnabledRecorder final : public QObject {
+public:
+    explicit EnabledRecorder(QWidget& widget) { widget.installEventFilter(this); }
+    QList<bool> states;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange)
+            states << static_cast<QWidget*>(watched)->isEnabled();
+        return false;
+    }
+};
+
+}  // namespace vorlat::test
