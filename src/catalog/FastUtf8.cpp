@@ -16,14 +16,6 @@
 namespace vorlat {
 namespace {
 
-constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-
-std::uint64_t LoadWord(const char* p) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
 // How many of the sixteen bytes at p come before the first that is not ASCII.
 inline std::size_t AsciiPrefix16(const char* p) {
 #ifdef VORLAT_HAVE_SSE2
@@ -33,6 +25,21 @@ inline std::size_t AsciiPrefix16(const char* p) {
 #else
     std::size_t n = 0;
     while (n < 16 && static_cast<unsigned char>(p[n]) < 0x80) ++n;
+    return n;
+#endif
+}
+// Of the last rest (< 16) bytes before end, how many come before the first that is not ASCII;
+// the sixteen bytes before end must be readable.
+inline std::size_t AsciiSuffixPrefix(const char* end, std::size_t rest) {
+#ifdef VORLAT_HAVE_SSE2
+    const auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+                          _mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)))) >>
+                      (16 - rest);
+    return mask == 0 ? rest : static_cast<std::size_t>(std::countr_zero(mask));
+#else
+    const char* p = end - rest;
+    std::size_t n = 0;
+    while (n < rest && static_cast<unsigned char>(p[n]) < 0x80) ++n;
     return n;
 #endif
 }
@@ -95,6 +102,25 @@ private:
 
 // The platform's tables are constants, so this is ready before any other initialisation.
 const EncodeTable kEncoding;
+
+// 1251 bytes of every two-byte sequence, by its lead byte C0..DF and its continuation's low six
+// bits; built from the table above.
+class TwoByteTable {
+public:
+    explicit TwoByteTable(const EncodeTable& table) {
+        for (unsigned lead = 0; lead < 32; ++lead)
+            for (unsigned low = 0; low < 64; ++low)
+                bytes_[lead * 64 + low] = table.Encode(char32_t(lead << 6) | low);
+    }
+    char Encode(const char* p) const {
+        return bytes_[(Byte(p) & 0x1F) * 64 + (Byte(p + 1) & 0x3F)];
+    }
+
+private:
+    std::array<char, 32 * 64> bytes_;
+};
+
+const TwoByteTable kTwoByteEncoding(kEncoding);
 
 }  // namespace
 
@@ -172,7 +198,7 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
         }
         // Cyrillic comes in runs of two-byte sequences.
         while (end - p >= 2 && Byte(p) >= 0xC2 && Byte(p) < 0xE0 && IsContinuation(p + 1)) {
-            *out++ = table.Encode(Decode(p, 2));
+            *out++ = kTwoByteEncoding.Encode(p);
             p += 2;
         }
         if (p < end && Byte(p) >= 0x80) {
@@ -187,22 +213,44 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
 
 std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
     const EncodeTable& table = kEncoding;
+    const TwoByteTable& pairs = kTwoByteEncoding;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     char* const start = out;
     while (p < end) {
-        if (end - p >= 8 && (LoadWord(p) & kHighs) == 0) {
-            std::memcpy(out, p, 8);
-            p += 8;
-            out += 8;
+        if (end - p >= 16) {
+            // As in ConvertUtf8ToCp1251: a 16-byte store, out advancing over the ASCII only.
+            std::memcpy(out, p, 16);
+            const std::size_t ascii = AsciiPrefix16(p);
+            p += ascii;
+            out += ascii;
+            if (ascii == 16) continue;
+        } else if (end - utf8.data() >= 16) {
+            // A short tail of a longer text: the last sixteen bytes of the text are read, so
+            // nothing outside it, and only the tail's part of them counts.
+            const std::size_t rest = static_cast<std::size_t>(end - p);
+            const std::size_t ascii = AsciiSuffixPrefix(end, rest);
+            std::memcpy(out, p, ascii);
+            p += ascii;
+            out += ascii;
+            if (p == end) break;
+        } else if (Byte(p) < 0x80) {
+            *out++ = *p++;
             continue;
         }
-        const unsigned lead = Byte(p);
-        // The lead byte tells the length; a sequence cut by the end is dropped.
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        if (length > static_cast<std::size_t>(end - p)) break;
-        *out++ = length == 1 ? *p : table.Encode(Decode(p, length));
-        p += length;
+        // Cyrillic comes in runs of two-byte sequences: one table look-up each.
+        while (end - p >= 2 && (Byte(p) & 0xE0) == 0xC0) {
+            *out++ = pairs.Encode(p);
+            p += 2;
+        }
+        if (p < end && Byte(p) >= 0x80) {
+            // The lead byte tells the length; a sequence cut by the end is dropped.
+            const unsigned lead = Byte(p);
+            const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            if (length > static_cast<std::size_t>(end - p)) break;
+            *out++ = table.Encode(Decode(p, length));
+            p += length;
+        }
     }
     return static_cast<std::size_t>(out - start);
 }
