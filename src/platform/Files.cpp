@@ -22,7 +22,9 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
-std::string SystemMessage(int err) { return Utf8ToCp1251Lossy(std::strerror(err)); }
+std::string SystemMessage(int err) {
+    return Utf8ToCp1251Lossy(std::strerror(err));
+}
 
 [[noreturn]] void ThrowOpenError(std::string_view path, int err) {
     throw PlatformError("Cannot open file \"" + std::string(path) + "\". " + SystemMessage(err));
@@ -93,8 +95,26 @@ std::vector<std::string> ReadLines(std::string_view path) {
 
 void WriteFileBytes(std::string_view path, std::string_view bytes) {
     if (path.empty()) ThrowCreateError(path, ENOENT);
-    const auto target = NativePath(path);
-    std::string temp = (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
+    std::filesystem::path target = NativePath(path);
+    std::error_code ec;
+    // A link is written through: the file it points to is replaced and the link stays.
+    if (std::filesystem::is_symlink(target, ec)) {
+        auto resolved = std::filesystem::weakly_canonical(target, ec);
+        if (!ec) target = std::move(resolved);
+    }
+    // An existing file keeps its permissions, and one that may not be written is not replaced.
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (::access(target.c_str(), W_OK) != 0) ThrowCreateError(path, errno);
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
     if (target.parent_path().empty()) temp = "." + target.filename().native() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) ThrowCreateError(path, errno);
@@ -103,13 +123,12 @@ void WriteFileBytes(std::string_view path, std::string_view bytes) {
     for (std::size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false, err = errno;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false, err = errno;
+        else
+            done += static_cast<std::size_t>(n);
     }
-    // New files get the usual permissions, as a plain create would give them.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (ok && ::fchmod(fd, 0666 & ~mask) != 0) ok = false, err = errno;
+    if (ok && ::fchmod(fd, mode) != 0) ok = false, err = errno;
     if (::close(fd) != 0 && ok) ok = false, err = errno;
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
     if (!ok) {

@@ -21,7 +21,9 @@ std::string ReadFirstLine(std::string_view path);
 std::vector<std::string> ReadLines(std::string_view path);
 
 // Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
-// then renamed over the target, so a failed write never leaves a half-written file behind.
+// then renamed over the target, so a failed write never leaves a half-written file behind. A
+// link is written through, an existing file keeps its permissions, and a file the user may not
+// write is refused.
 void WriteFileBytes(std::string_view path, std::string_view bytes);
 void WriteLines(std::string_view path, const std::vector<std::string>& lines);
 

@@ -16,7 +16,7 @@ void EnsureOutputIsNotQueue(std::string_view queueFile, std::string_view outputF
     if (!std::filesystem::equivalent(NativePath(queueFile), NativePath(outputFile), ec)) return;
     static const std::string kBefore = Utf8ToCp1251("Файл \"");
     static const std::string kAfter =
-        Utf8ToCp1251("\" - это сам файл очереди, он не будет заменён. Переименуйте файл очереди.");
+        Utf8ToCp1251("\" - это сам файл очереди, он не будет заменён.");
     throw PlatformError(kBefore + std::string(outputFile) + kAfter);
 }
 

@@ -47,3 +47,18 @@ TEST(Files, FailedReplaceLeavesNoTemporaryBehind) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(NativePath(dir.Path())), {}), 1);
     EXPECT_EQ(dir.Read("out.txt/inner"), "x");
 }
+
+TEST(Files, ReplacingKeepsALinkAndThePermissionsOfTheFile) {
+    TempFolder dir;
+    const std::string real = dir.Write("real.txt", "old");
+    std::filesystem::permissions(NativePath(real), std::filesystem::perms::owner_read |
+                                                       std::filesystem::perms::owner_write);
+    std::filesystem::create_symlink(NativePath(real), NativePath(dir.File("link.txt")));
+
+    WriteFileBytes(dir.File("link.txt"), "new");
+
+    EXPECT_TRUE(std::filesystem::is_symlink(NativePath(dir.File("link.txt"))));
+    EXPECT_EQ(dir.Read("real.txt"), "new");
+    EXPECT_EQ(std::filesystem::status(NativePath(real)).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
