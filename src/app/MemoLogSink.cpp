@@ -16,6 +16,7 @@ MemoLogSink::MemoLogSink(QPlainTextEdit& memo) : memo_(memo) {
 void MemoLogSink::Clear() {
     pending_.clear();
     memo_.clear();
+    hasLines_ = false;
 }
 
 void MemoLogSink::Add(std::string_view line) {
@@ -26,7 +27,11 @@ void MemoLogSink::Add(std::string_view line) {
 void MemoLogSink::Flush() {
     if (pending_.empty()) return;
     pending_.pop_back();  // appendPlainText starts a new paragraph itself
-    memo_.appendPlainText(ToQt(pending_));
+    QString text = ToQt(pending_);
+    // A memo holding one empty line counts as empty, and appendPlainText would write over it.
+    if (hasLines_ && memo_.document()->isEmpty()) text.prepend(QLatin1Char('\n'));
+    memo_.appendPlainText(text);
+    hasLines_ = true;
     pending_.clear();
     QScrollBar* bar = memo_.verticalScrollBar();
     bar->setValue(bar->maximum());

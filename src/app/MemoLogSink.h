@@ -22,7 +22,8 @@ public:
 
 private:
     QPlainTextEdit& memo_;
-    std::string pending_;  // 1251 lines, each followed by "\n"
+    std::string pending_;    // 1251 lines, each followed by "\n"
+    bool hasLines_ = false;  // lines were added since the last Clear
 };
 
 }  // namespace vorlat

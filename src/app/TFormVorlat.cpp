@@ -18,7 +18,10 @@
 namespace vorlat {
 
 TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
-    : QMainWindow(parent), dialogs_(dialogs), exeFolder_(FromQt(exeFolder)) {
+    : QMainWindow(parent),
+      dialogs_(dialogs),
+      exeFolder_(FromQt(exeFolder)),
+      exeFolderNative_(exeFolder.toStdU16String()) {
     setObjectName("FormVorlat");
     setWindowTitle(QString("Синхронизация с %1").arg(kLibraryHost));
     setFont(ui::Tahoma(11));
@@ -126,11 +129,14 @@ void TFormVorlat::BindHandlers() {
 }
 
 void TFormVorlat::RunHandler(const std::function<void()>& handler) {
+    // What the command logged before it failed is shown behind the error box.
     try {
         handler();
     } catch (const std::exception& error) {
+        FlushOutput();
         dialogs_.ShowError(ToQt(error.what()));
     } catch (...) {
+        FlushOutput();
         dialogs_.ShowError(QStringLiteral("Unknown error"));
     }
     FlushOutput();

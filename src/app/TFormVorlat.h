@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -297,12 +298,15 @@ private:
 
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
-    void LoadSettingsFile(const std::string& path);
-    void LoadRootList(const std::string& path);
-    void LoadMirrorList(const std::string& path);
+    void LoadSettingsFile(const std::filesystem::path& path);
+    void LoadRootList(const std::filesystem::path& path);
+    void LoadMirrorList(const std::filesystem::path& path);
 
     Dialogs& dialogs_;
     std::string exeFolder_;
+    // The same folder in the file system's form: its name may hold what 1251 cannot, and the
+    // settings files must still be found there.
+    std::filesystem::path exeFolderNative_;
     std::unique_ptr<MemoLogSink> memoLogSink_;
     std::unique_ptr<MemoLogSink> memoLogInPrSink_;
     std::unique_ptr<MemoLogSink> memoFulNSink_;

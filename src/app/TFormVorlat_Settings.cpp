@@ -63,32 +63,32 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     SetMemoFulNAppearance(values.MemoFulNFont, values.MemoFulNColor);
 }
 
-void TFormVorlat::LoadSettingsFile(const std::string& path) {
-    if (!FileExists(path)) return;
+void TFormVorlat::LoadSettingsFile(const std::filesystem::path& path) {
+    if (!FileExistsAt(path)) return;
     SettingsValues values = ReadSettingsFromControls();
-    const std::string error = ApplySettingsLines(ReadLines(path), values);
+    const std::string error = ApplySettingsLines(ReadLinesAt(path), values);
     WriteSettingsToControls(values);
     if (!error.empty()) throw PlatformError(error);
 }
 
-void TFormVorlat::LoadRootList(const std::string& path) {
-    if (!FileExists(path)) return;
+void TFormVorlat::LoadRootList(const std::filesystem::path& path) {
+    if (!FileExistsAt(path)) return;
     ListBoxRootLG->clear();
-    for (const std::string& line : ReadLines(path)) ListBoxRootLG->addItem(ToQt(line));
+    for (const std::string& line : ReadLinesAt(path)) ListBoxRootLG->addItem(ToQt(line));
 }
 
-void TFormVorlat::LoadMirrorList(const std::string& path) {
-    if (!FileExists(path)) return;
+void TFormVorlat::LoadMirrorList(const std::filesystem::path& path) {
+    if (!FileExistsAt(path)) return;
     CBoxMirrorLG->clear();
-    for (const std::string& line : ReadLines(path)) CBoxMirrorLG->addItem(ToQt(line));
+    for (const std::string& line : ReadLinesAt(path)) CBoxMirrorLG->addItem(ToQt(line));
     if (CBoxMirrorLG->count() > 0) CBoxMirrorLG->setCurrentIndex(0);
 }
 
 void TFormVorlat::FormCreate() {
     // Each file on its own: a fault in one is reported and the others still load.
-    RunHandler([this] { LoadSettingsFile(JoinPath(exeFolder_, kSettingsFileName)); });
-    RunHandler([this] { LoadRootList(JoinPath(exeFolder_, kRootListFileName)); });
-    RunHandler([this] { LoadMirrorList(JoinPath(exeFolder_, kMirrorListFileName)); });
+    RunHandler([this] { LoadSettingsFile(exeFolderNative_ / kSettingsFileName); });
+    RunHandler([this] { LoadRootList(exeFolderNative_ / kRootListFileName); });
+    RunHandler([this] { LoadMirrorList(exeFolderNative_ / kMirrorListFileName); });
     Lg.Clear();
     Pr.Clear();
 }
@@ -98,18 +98,18 @@ void TFormVorlat::FormDestroy() {
     destroyed_ = true;
     // A file that cannot be written ends the run of writes: later files are not written.
     RunHandler([this] {
-        WriteLines(JoinPath(exeFolder_, kSettingsFileName),
-                   SettingsToLines(ReadSettingsFromControls()));
+        WriteLinesAt(exeFolderNative_ / kSettingsFileName,
+                     SettingsToLines(ReadSettingsFromControls()));
         std::vector<std::string> roots;
         for (int i = 0; i < ListBoxRootLG->count(); ++i) {
             roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));
         }
-        WriteLines(JoinPath(exeFolder_, kRootListFileName), roots);
+        WriteLinesAt(exeFolderNative_ / kRootListFileName, roots);
         std::vector<std::string> mirrors;
         for (int i = 0; i < CBoxMirrorLG->count(); ++i) {
             mirrors.push_back(FromQt(CBoxMirrorLG->itemText(i)));
         }
-        WriteLines(JoinPath(exeFolder_, kMirrorListFileName), mirrors);
+        WriteLinesAt(exeFolderNative_ / kMirrorListFileName, mirrors);
     });
     Lg.Clear();
     Pr.Clear();

@@ -34,12 +34,14 @@ std::string SystemMessage(int err) {
     throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemMessage(err));
 }
 
-FileHandle OpenForReading(std::string_view path) {
-    const auto native = NativePath(path);
+FileHandle OpenForReading(const std::filesystem::path& native) {
     std::error_code ec;
-    if (std::filesystem::is_directory(native, ec)) ThrowOpenError(path, EISDIR);
+    if (std::filesystem::is_directory(native, ec)) ThrowOpenError(FromNativePath(native), EISDIR);
     FileHandle f(std::fopen(native.c_str(), "rb"));
-    if (!f) ThrowOpenError(path, errno);
+    if (!f) {
+        const int err = errno;
+        ThrowOpenError(FromNativePath(native), err);
+    }
     return f;
 }
 
@@ -54,8 +56,12 @@ std::string FromNativePath(const std::filesystem::path& path) {
 }
 
 bool FileExists(std::string_view path) {
+    return !path.empty() && FileExistsAt(NativePath(path));
+}
+
+bool FileExistsAt(const std::filesystem::path& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(NativePath(path), ec);
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 bool DirectoryExists(std::string_view path) {
@@ -64,6 +70,10 @@ bool DirectoryExists(std::string_view path) {
 }
 
 std::string ReadFileBytes(std::string_view path) {
+    return ReadFileBytesAt(NativePath(path));
+}
+
+std::string ReadFileBytesAt(const std::filesystem::path& path) {
     FileHandle f = OpenForReading(path);
     std::string bytes;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
@@ -75,13 +85,13 @@ std::string ReadFileBytes(std::string_view path) {
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
     if (std::ferror(f.get()))
-        throw PlatformError("Read error in file \"" + std::string(path) + "\". " +
+        throw PlatformError("Read error in file \"" + FromNativePath(path) + "\". " +
                             SystemMessage(errno));
     return bytes;
 }
 
 std::string ReadFirstLine(std::string_view path) {
-    FileHandle f = OpenForReading(path);
+    FileHandle f = OpenForReading(NativePath(path));
     std::string line;
     int c;
     while ((c = std::fgetc(f.get())) != EOF && c != '\n') line.push_back(static_cast<char>(c));
@@ -93,9 +103,17 @@ std::vector<std::string> ReadLines(std::string_view path) {
     return SplitLines(ReadFileBytes(path));
 }
 
+std::vector<std::string> ReadLinesAt(const std::filesystem::path& path) {
+    return SplitLines(ReadFileBytesAt(path));
+}
+
 void WriteFileBytes(std::string_view path, std::string_view bytes) {
-    if (path.empty()) ThrowCreateError(path, ENOENT);
-    std::filesystem::path target = NativePath(path);
+    WriteFileBytesAt(NativePath(path), bytes);
+}
+
+void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes) {
+    if (path.empty()) ThrowCreateError("", ENOENT);
+    std::filesystem::path target = path;
     std::error_code ec;
     // A link is written through: the file it points to is replaced and the link stays.
     if (std::filesystem::is_symlink(target, ec)) {
@@ -106,7 +124,10 @@ void WriteFileBytes(std::string_view path, std::string_view bytes) {
     struct stat existing {};
     mode_t mode;
     if (::stat(target.c_str(), &existing) == 0) {
-        if (::access(target.c_str(), W_OK) != 0) ThrowCreateError(path, errno);
+        if (::access(target.c_str(), W_OK) != 0) {
+            const int err = errno;
+            ThrowCreateError(FromNativePath(path), err);
+        }
         mode = existing.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
@@ -117,7 +138,10 @@ void WriteFileBytes(std::string_view path, std::string_view bytes) {
         (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
     if (target.parent_path().empty()) temp = "." + target.filename().native() + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) ThrowCreateError(path, errno);
+    if (fd < 0) {
+        const int err = errno;
+        ThrowCreateError(FromNativePath(path), err);
+    }
     bool ok = true;
     int err = 0;
     for (std::size_t done = 0; ok && done < bytes.size();) {
@@ -133,13 +157,17 @@ void WriteFileBytes(std::string_view path, std::string_view bytes) {
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
     if (!ok) {
         std::remove(temp.c_str());
-        throw PlatformError("Cannot write file \"" + std::string(path) + "\". " +
+        throw PlatformError("Cannot write file \"" + FromNativePath(path) + "\". " +
                             SystemMessage(err));
     }
 }
 
 void WriteLines(std::string_view path, const std::vector<std::string>& lines) {
     WriteFileBytes(path, JoinLinesCrLf(lines));
+}
+
+void WriteLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines) {
+    WriteFileBytesAt(path, JoinLinesCrLf(lines));
 }
 
 }  // namespace vorlat

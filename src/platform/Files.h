@@ -27,4 +27,12 @@ std::vector<std::string> ReadLines(std::string_view path);
 void WriteFileBytes(std::string_view path, std::string_view bytes);
 void WriteLines(std::string_view path, const std::vector<std::string>& lines);
 
+// The same for a path in the file system's own form, for folders whose names 1251 cannot hold
+// (the program's own folder may lie anywhere). Named apart: a string converts to both kinds.
+bool FileExistsAt(const std::filesystem::path& path);
+std::string ReadFileBytesAt(const std::filesystem::path& path);
+std::vector<std::string> ReadLinesAt(const std::filesystem::path& path);
+void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes);
+void WriteLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
 }  // namespace vorlat

@@ -75,6 +75,7 @@ private slots:
     void exitClosesTheWindow();
     void failingCommandShowsTheErrorAndGetsItsButtonBack();
     void frameFlushesTheLastStatusAndLogLinesWhenTheCommandEnds();
+    void logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives();
     void fiveResultViewsShowTheirColumnsOfOneModel();
     void listEditorHasItsControlsAndEscCancels();
 
@@ -381,6 +382,19 @@ void MainWindowTest::frameFlushesTheLastStatusAndLogLinesWhenTheCommandEnds() {
     QCOMPARE(window.StatusPanel1->text(), QString::fromUtf8("Всего: 3000"));
     QCOMPARE(window.StatusPanel0->text(), QString());
     QCOMPARE(fixture_->dialogs.errors, QStringList{"stopped"});
+}
+
+void MainWindowTest::logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives() {
+    TFormVorlat& window = fixture_->Open();
+    QString shownBehindTheBox;
+    fixture_->dialogs.onError = [&] { shownBehindTheBox = window.MemoLogInPr->toPlainText(); };
+    window.RunHandler([&] {
+        window.MemoLogInPrLog().Add("");
+        window.FlushOutput();
+        window.MemoLogInPrLog().Add("second");
+        throw std::runtime_error("cannot open");
+    });
+    QCOMPARE(shownBehindTheBox, QString("\nsecond"));
 }
 
 void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {

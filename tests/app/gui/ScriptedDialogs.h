@@ -36,7 +36,13 @@ public:
     // Each answer may change the dialog (type into it) and returns its result code.
     std::deque<std::function<int(QDialog&)>> modalAnswers;
 
-    void ShowError(const QString& message) override { errors << message; }
+    // Called as an error is shown, to see what the window shows behind the box.
+    std::function<void()> onError;
+
+    void ShowError(const QString& message) override {
+        errors << message;
+        if (onError) onError();
+    }
 
     std::optional<QString> ChooseFolder(QWidget*, const QString& prompt,
                                         const QString& start) override {

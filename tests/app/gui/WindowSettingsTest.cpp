@@ -95,6 +95,7 @@ private slots:
     void listsComeFromTheirFiles();
     void unwritableSettingsFileIsReportedAndLaterFilesAreNotWritten();
     void settingsAreWrittenOnceWhenTheWindowGoesAway();
+    void settingsLiveInAFolderWhoseNameCodePage1251CannotHold();
 
 private:
     std::unique_ptr<WindowFixture> fixture_;
@@ -256,6 +257,23 @@ void WindowSettingsTest::settingsAreWrittenOnceWhenTheWindowGoesAway() {
     fixture_->Close();
     QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
     QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
+}
+
+void WindowSettingsTest::settingsLiveInAFolderWhoseNameCodePage1251CannotHold() {
+    const std::filesystem::path folder =
+        NativePath(fixture_->exeFolder.Path()) / std::filesystem::path(u8"José");
+    std::filesystem::create_directory(folder);
+    const QString qtFolder = QString::fromStdU16String(folder.u16string());
+    {
+        TFormVorlat window(fixture_->dialogs, qtFolder);
+        window.EditExt->setText("pdf;");
+    }
+    {
+        TFormVorlat window(fixture_->dialogs, qtFolder);
+        QCOMPARE(window.EditExt->text(), QString("pdf;"));
+    }
+    QVERIFY(std::filesystem::is_regular_file(folder / "OpsVorlat.txt"));
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
 QTEST_MAIN(WindowSettingsTest)
