@@ -16,6 +16,17 @@
 namespace vorlat {
 namespace {
 
+// Eight bytes read as a little-endian word: four two-byte sequences (lead C0..DF, then a
+// continuation byte 80..BF) match kFourPairs under kFourPairsMask.
+constexpr std::uint64_t kFourPairsMask = 0xC0E0C0E0C0E0C0E0ULL;
+constexpr std::uint64_t kFourPairs = 0x80C080C080C080C0ULL;
+
+std::uint64_t LoadWord(const char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
 // How many of the sixteen bytes at p come before the first that is not ASCII.
 inline std::size_t AsciiPrefix16(const char* p) {
 #ifdef VORLAT_HAVE_SSE2
@@ -238,7 +249,18 @@ std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
             *out++ = *p++;
             continue;
         }
-        // Cyrillic comes in runs of two-byte sequences: one table look-up each.
+        // Cyrillic comes in runs of two-byte sequences: one table look-up each, four at a time
+        // while eight bytes in a row are lead, continuation, lead, continuation...
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end - p >= 8 && (LoadWord(p) & kFourPairsMask) == kFourPairs) {
+                out[0] = pairs.Encode(p);
+                out[1] = pairs.Encode(p + 2);
+                out[2] = pairs.Encode(p + 4);
+                out[3] = pairs.Encode(p + 6);
+                out += 4;
+                p += 8;
+            }
+        }
         while (end - p >= 2 && (Byte(p) & 0xE0) == 0xC0) {
             *out++ = pairs.Encode(p);
             p += 2;

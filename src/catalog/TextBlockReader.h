@@ -15,7 +15,7 @@ namespace vorlat {
 class TextBlockReader {
 public:
     // Throws PlatformError when the file cannot be opened.
-    explicit TextBlockReader(std::string_view path, std::size_t blockSize = 1 << 20);
+    explicit TextBlockReader(std::string_view path, std::size_t blockSize = 1 << 18);
 
     // The next block of whole lines (the last one may lack its line break). False at the end.
     // The view stays valid until the next call. Throws PlatformError on a read error.
