@@ -12,6 +12,10 @@
 #include <emmintrin.h>
 #define VORLAT_HAVE_SSE2 1
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VORLAT_HAVE_AVX2_DISPATCH 1
+#endif
 
 namespace vorlat {
 namespace {
@@ -135,6 +139,37 @@ const TwoByteTable kTwoByteEncoding(kEncoding);
 
 }  // namespace
 
+#ifdef VORLAT_HAVE_AVX2_DISPATCH
+// The 16-byte step below, 32 bytes at a time, on processors that have AVX2. Advances p over
+// ASCII and two-byte sequences; stops before anything else. False when the text is malformed.
+__attribute__((target("avx2"))) bool CheckTwoByteRunsAvx2(const char*& p, const char* end,
+                                                          bool& leadAtEnd) {
+    while (end - p >= 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+        if (high == 0 && !leadAtEnd) {
+            p += 32;
+            continue;
+        }
+        const auto continuation = static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), bytes)));
+        const auto lead = static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_and_si256(_mm256_cmpgt_epi8(bytes, _mm256_set1_epi8(-63)),
+                             _mm256_cmpgt_epi8(_mm256_set1_epi8(-32), bytes))));
+        if ((high & ~(continuation | lead)) != 0) return true;
+        if (continuation != ((lead << 1) | (leadAtEnd ? 1u : 0u))) return false;
+        leadAtEnd = (lead & 0x80000000u) != 0;
+        p += 32;
+    }
+    return true;
+}
+
+const bool kHaveAvx2 = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 bool IsValidUtf8Fast(std::string_view text) {
     const char* p = text.data();
     const char* const end = p + text.size();
@@ -144,6 +179,12 @@ bool IsValidUtf8Fast(std::string_view text) {
     // be followed by one. Anything else is checked a sequence at a time.
     bool leadAtEnd = false;  // the last byte of the previous step was a two-byte lead
     while (end - p >= 16) {
+#ifdef VORLAT_HAVE_AVX2_DISPATCH
+        if (kHaveAvx2) {
+            if (!CheckTwoByteRunsAvx2(p, end, leadAtEnd)) return false;
+            if (end - p < 16) break;
+        }
+#endif
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const auto high = static_cast<unsigned>(_mm_movemask_epi8(bytes));
         if (high == 0 && !leadAtEnd) {

@@ -12,7 +12,7 @@ using namespace vorlat;
 namespace {
 
 // The fast forms must give the platform's answers, wherever a sequence falls in the sixteen
-// byte steps.
+// and thirty-two byte steps.
 void ExpectSameAsPlatform(const std::string& text) {
     const bool valid = IsValidUtf8(text);
     ASSERT_EQ(IsValidUtf8Fast(text), valid) << testing::PrintToString(text);
@@ -36,7 +36,7 @@ TEST(FastUtf8, EveryTwoAndThreeByteStartAtEveryPlaceOfAStep) {
     // that the leads E0, ED, F0 and F4 narrow, and leads.
     const unsigned follows[] = {0x00, 0x41, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0,
                                 0xBF, 0xC0, 0xC2, 0xD0, 0xDF, 0xE0, 0xF0, 0xFF};
-    for (std::size_t offset : {0, 7, 14, 15, 16}) {
+    for (std::size_t offset : {0, 7, 14, 15, 16, 30, 31, 32}) {
         for (unsigned first = 0x80; first < 0x100; ++first) {
             for (unsigned second : follows) {
                 for (unsigned third : follows) {
