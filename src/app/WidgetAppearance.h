@@ -14,7 +14,7 @@ namespace vorlat {
 QColor ColorFromNumber(ColorNumber number);
 ColorNumber NumberFromColor(const QColor& color);
 
-QFont QFontFromSpec(const FontSpec& spec);
+QFont QFontFromSpec(const FontSpec& stored);
 // The chosen font in settings form; keeps the colour and the resolution of base.
 FontSpec SpecFromQFont(const QFont& font, const FontSpec& base);
 

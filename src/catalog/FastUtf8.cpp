@@ -58,6 +58,16 @@ inline std::size_t AsciiSuffixPrefix(const char* end, std::size_t rest) {
     return n;
 #endif
 }
+// Moves p and out over the ASCII bytes at the front of the sixteen at p, copied with one
+// 16-byte store; true when all sixteen were ASCII. The output of a conversion is never longer
+// than its input, so the store stays inside out.
+inline bool CopyAsciiPrefix16(const char*& p, char*& out) {
+    std::memcpy(out, p, 16);
+    const std::size_t ascii = AsciiPrefix16(p);
+    p += ascii;
+    out += ascii;
+    return ascii == 16;
+}
 inline unsigned Byte(const char* p) {
     return static_cast<unsigned char>(*p);
 }
@@ -237,13 +247,7 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
     char* const start = out;
     while (p < end) {
         if (end - p >= 16) {
-            // Sixteen bytes are stored at once and out advances over the ASCII ones only; the
-            // output is never longer than the input, so the store stays inside out.
-            std::memcpy(out, p, 16);
-            const std::size_t ascii = AsciiPrefix16(p);
-            p += ascii;
-            out += ascii;
-            if (ascii == 16) continue;
+            if (CopyAsciiPrefix16(p, out)) continue;
         } else if (Byte(p) < 0x80) {
             *out++ = *p++;
             continue;
@@ -271,12 +275,7 @@ std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
     char* const start = out;
     while (p < end) {
         if (end - p >= 16) {
-            // As in ConvertUtf8ToCp1251: a 16-byte store, out advancing over the ASCII only.
-            std::memcpy(out, p, 16);
-            const std::size_t ascii = AsciiPrefix16(p);
-            p += ascii;
-            out += ascii;
-            if (ascii == 16) continue;
+            if (CopyAsciiPrefix16(p, out)) continue;
         } else if (end - utf8.data() >= 16) {
             // A short tail of a longer text: the last sixteen bytes of the text are read, so
             // nothing outside it, and only the tail's part of them counts.
