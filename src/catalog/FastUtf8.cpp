@@ -147,7 +147,19 @@ private:
 
 const TwoByteTable kTwoByteEncoding(kEncoding);
 
-}  // namespace
+// Checks the sequences that start before stop, one at a time; p ends after the last of them.
+bool CheckSequences(const char*& p, const char* stop, const char* end) {
+    while (p < stop) {
+        if (Byte(p) < 0x80) {
+            ++p;
+            continue;
+        }
+        const std::size_t length = SequenceLength(p, end);
+        if (length == 0) return false;
+        p += length;
+    }
+    return true;
+}
 
 #ifdef VORLAT_HAVE_AVX2_DISPATCH
 // The 16-byte step below, 32 bytes at a time, on processors that have AVX2. Advances p over
@@ -179,6 +191,8 @@ const bool kHaveAvx2 = [] {
     return __builtin_cpu_supports("avx2") != 0;
 }();
 #endif
+
+}  // namespace
 
 bool IsValidUtf8Fast(std::string_view text) {
     const char* p = text.data();
@@ -216,28 +230,11 @@ bool IsValidUtf8Fast(std::string_view text) {
         if (leadAtEnd) --p;
         const char* const stepEnd = p + 16 + (leadAtEnd ? 1 : 0);
         leadAtEnd = false;
-        while (p < stepEnd) {
-            if (Byte(p) < 0x80) {
-                ++p;
-                continue;
-            }
-            const std::size_t length = SequenceLength(p, end);
-            if (length == 0) return false;
-            p += length;
-        }
+        if (!CheckSequences(p, stepEnd, end)) return false;
     }
     if (leadAtEnd) --p;
 #endif
-    while (p < end) {
-        if (Byte(p) < 0x80) {
-            ++p;
-            continue;
-        }
-        const std::size_t length = SequenceLength(p, end);
-        if (length == 0) return false;
-        p += length;
-    }
-    return true;
+    return CheckSequences(p, end, end);
 }
 
 std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
