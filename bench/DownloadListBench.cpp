@@ -25,7 +25,7 @@
 #include "IndexGenerator.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
-#include "catalog/ScanFolder.h"
+#include "platform/ScanFolder.h"
 #include "platform/LogSink.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -82,9 +82,9 @@ Cost Measure(const Work& work) {
 }
 
 // Runs wc -l on the files, output discarded; returns its CPU time.
-double WcLines(const std::vector<std::string>& paths) {
+double WcLines(const std::vector<vorlat::ScannedFile>& files) {
     std::vector<std::string> args = {"wc", "-l"};
-    args.insert(args.end(), paths.begin(), paths.end());
+    for (const auto& f : files) args.push_back(f.path.string());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -107,10 +107,10 @@ double WcLines(const std::vector<std::string>& paths) {
     return CpuSeconds(usage);
 }
 
-std::vector<std::string> Listed(const std::string& folder, const char* mask) {
-    std::vector<std::string> paths;
-    vorlat::ScanFolder(folder + vorlat::kPathSeparator, mask, paths);
-    return paths;
+std::vector<vorlat::ScannedFile> Listed(const std::string& folder, const char* mask) {
+    std::vector<vorlat::ScannedFile> files;
+    vorlat::ScanFolder(folder + vorlat::kPathSeparator, mask, files);
+    return files;
 }
 
 }  // namespace
@@ -156,8 +156,8 @@ int main(int argc, char** argv) {
     const auto csvPaths = Listed(csvFolder, "*.csv");
     const auto hashPaths = Listed(hashFolder, "*.xml");
     std::uintmax_t csvBytes = 0, hashBytes = 0;
-    for (const auto& p : csvPaths) csvBytes += std::filesystem::file_size(p);
-    for (const auto& p : hashPaths) hashBytes += std::filesystem::file_size(p);
+    for (const auto& f : csvPaths) csvBytes += std::filesystem::file_size(f.path);
+    for (const auto& f : hashPaths) hashBytes += std::filesystem::file_size(f.path);
 
     CountingProgress progress;
     vorlat::SetProgressSink(&progress);

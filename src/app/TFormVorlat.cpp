@@ -20,8 +20,7 @@ namespace vorlat {
 TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
-      exeFolder_(FromQt(exeFolder)),
-      exeFolderNative_(exeFolder.toStdU16String()) {
+      exeFolder_(exeFolder.toStdU16String()) {
     setObjectName("FormVorlat");
     setWindowTitle(QString("Синхронизация с %1").arg(kLibraryHost));
     setFont(ui::Tahoma(11));

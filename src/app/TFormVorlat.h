@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/FontText.h"
+#include "settings/FontText.h"
 #include "catalog/CatalogLists.h"
 #include "share/ShareLists.h"
 
@@ -221,8 +221,9 @@ public:
     CatalogLists Lg;
     ShareLists Pr;
 
-    // The executable's folder (1251): settings files and work files.
-    const std::string& ExeFolder() const { return exeFolder_; }
+    // The executable's folder, in the file system's form: its name may hold what 1251 cannot,
+    // and the settings files and work files must still be found there.
+    const std::filesystem::path& ExeFolder() const { return exeFolder_; }
     Dialogs& DialogsSeam() { return dialogs_; }
 
     // Log sinks of the two log memos and of the details memo.
@@ -303,10 +304,7 @@ private:
     void LoadMirrorList(const std::filesystem::path& path);
 
     Dialogs& dialogs_;
-    std::string exeFolder_;
-    // The same folder in the file system's form: its name may hold what 1251 cannot, and the
-    // settings files must still be found there.
-    std::filesystem::path exeFolderNative_;
+    std::filesystem::path exeFolder_;
     std::unique_ptr<MemoLogSink> memoLogSink_;
     std::unique_ptr<MemoLogSink> memoLogInPrSink_;
     std::unique_ptr<MemoLogSink> memoFulNSink_;

@@ -6,7 +6,6 @@
 #include "app/QtText.h"
 #include "app/TFormVorlat.h"
 #include "queue/GoodProxies.h"
-#include "queue/OutputGuard.h"
 #include "queue/ProxyIntegration.h"
 #include "queue/ProxyList.h"
 #include "queue/QueueStatistics.h"
@@ -33,10 +32,8 @@ void TFormVorlat::ButtonStatPZClick() {
 }
 
 void TFormVorlat::ButtonUniqueProxyClick() {
-    const std::string proxyFile = FromQt(EditFileNameProxy->text());
-    // Sorting the lines of a queue named by mistake as the proxy list would ruin it.
-    EnsureOutputIsNotQueue(FromQt(EditFileNameWjr->text()), proxyFile);
-    UniqueProxyFile(proxyFile, MemoLogInPrLog());
+    UniqueProxyFile(FromQt(EditFileNameProxy->text()), FromQt(EditFileNameWjr->text()),
+                    MemoLogInPrLog());
 }
 
 void TFormVorlat::ButtonGoodProxyClick() {

@@ -6,7 +6,7 @@
 
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
-#include "app/Settings.h"
+#include "settings/Settings.h"
 #include "app/TFormVorlat.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -86,9 +86,9 @@ void TFormVorlat::LoadMirrorList(const std::filesystem::path& path) {
 
 void TFormVorlat::FormCreate() {
     // Each file on its own: a fault in one is reported and the others still load.
-    RunHandler([this] { LoadSettingsFile(exeFolderNative_ / kSettingsFileName); });
-    RunHandler([this] { LoadRootList(exeFolderNative_ / kRootListFileName); });
-    RunHandler([this] { LoadMirrorList(exeFolderNative_ / kMirrorListFileName); });
+    RunHandler([this] { LoadSettingsFile(exeFolder_ / kSettingsFileName); });
+    RunHandler([this] { LoadRootList(exeFolder_ / kRootListFileName); });
+    RunHandler([this] { LoadMirrorList(exeFolder_ / kMirrorListFileName); });
     Lg.Clear();
     Pr.Clear();
 }
@@ -98,18 +98,18 @@ void TFormVorlat::FormDestroy() {
     destroyed_ = true;
     // A file that cannot be written ends the run of writes: later files are not written.
     RunHandler([this] {
-        WriteLinesAt(exeFolderNative_ / kSettingsFileName,
+        WriteLinesAt(exeFolder_ / kSettingsFileName,
                      SettingsToLines(ReadSettingsFromControls()));
         std::vector<std::string> roots;
         for (int i = 0; i < ListBoxRootLG->count(); ++i) {
             roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));
         }
-        WriteLinesAt(exeFolderNative_ / kRootListFileName, roots);
+        WriteLinesAt(exeFolder_ / kRootListFileName, roots);
         std::vector<std::string> mirrors;
         for (int i = 0; i < CBoxMirrorLG->count(); ++i) {
             mirrors.push_back(FromQt(CBoxMirrorLG->itemText(i)));
         }
-        WriteLinesAt(exeFolderNative_ / kMirrorListFileName, mirrors);
+        WriteLinesAt(exeFolder_ / kMirrorListFileName, mirrors);
     });
     Lg.Clear();
     Pr.Clear();

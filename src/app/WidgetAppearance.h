@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QFont>
 
-#include "app/FontText.h"
+#include "settings/FontText.h"
 
 class QWidget;
 

@@ -1,20 +1,14 @@
 #include "catalog/CatalogFileReader.h"
 
-#include "catalog/FastUtf8.h"
-#include "platform/Cp1251.h"
+#include "catalog/DownloadListTexts.h"
+#include "platform/FastUtf8.h"
 #include "platform/PlatformError.h"
 
 namespace vorlat {
-namespace {
 
-const std::string kTooFewFieldsInLine = Utf8ToCp1251("Не хватает полей в строке ");
-const std::string kOfFile = Utf8ToCp1251(" файла ");
-
-}  // namespace
-
-CatalogFileReader::CatalogFileReader(std::string_view path, const CsvColumnMap& map,
+CatalogFileReader::CatalogFileReader(const ScannedFile& file, const CsvColumnMap& map,
                                      bool utf8ToAnsi)
-    : path_(path), utf8ToAnsi_(utf8ToAnsi), blocks_(path) {
+    : pathText_(file.text), utf8ToAnsi_(utf8ToAnsi), blocks_(file.path) {
     for (int c = 0; c < kCatalogColumnCount; ++c) {
         const int position = map.PositionOf(static_cast<CatalogColumn>(c));
         positions_[static_cast<std::size_t>(c)] = static_cast<std::size_t>(position);
@@ -58,7 +52,8 @@ CatalogFileReader::Line CatalogFileReader::Next() {
             invalid_ = true;
             return Line::NotUtf8;
         }
-        throw PlatformError(kTooFewFieldsInLine + std::to_string(lineNumber_) + kOfFile + path_);
+        throw PlatformError(download_list_texts::kTooFewFieldsInLine + std::to_string(lineNumber_) +
+                        download_list_texts::kOfFile + pathText_);
     }
     return Line::Record;
 }

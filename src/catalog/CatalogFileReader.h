@@ -7,7 +7,8 @@
 
 #include "catalog/CsvFieldSplitter.h"
 #include "catalog/CsvIndex.h"
-#include "catalog/TextBlockReader.h"
+#include "platform/ScanFolder.h"
+#include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
 
 namespace vorlat {
@@ -30,7 +31,7 @@ public:
     };
 
     // Throws PlatformError when the file cannot be opened.
-    CatalogFileReader(std::string_view path, const CsvColumnMap& map, bool utf8ToAnsi);
+    CatalogFileReader(const ScannedFile& file, const CsvColumnMap& map, bool utf8ToAnsi);
 
     // The next data line (the header line is passed over). Throws PlatformError naming the
     // file and the line when a line has too few fields for the map.
@@ -49,7 +50,7 @@ private:
     bool NextLine(std::string_view& line);
     bool RestIsValidUtf8();
 
-    std::string path_;
+    std::string pathText_;
     std::array<std::size_t, kCatalogColumnCount> positions_{};  // in record order
     std::size_t fieldsNeeded_ = 0;
     const bool utf8ToAnsi_;

@@ -4,10 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VORLAT_HAVE_SSE2 1
-#endif
+#include "platform/Simd.h"
 
 namespace vorlat {
 namespace {

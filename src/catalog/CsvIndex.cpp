@@ -6,7 +6,8 @@
 
 #include "catalog/CsvFieldSplitter.h"
 #include "platform/Cp1251.h"
-#include "platform/Files.h"
+#include "platform/TextBlockReader.h"
+#include "platform/TextLines.h"
 #include "platform/PlatformError.h"
 
 namespace vorlat {
@@ -66,8 +67,12 @@ bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
     return all;
 }
 
-bool ReadCsvHeader(std::string_view path, CsvColumnMap& map) {
-    return MapCsvHeader(ReadFirstLine(path), map);
+bool ReadCsvHeader(const std::filesystem::path& path, CsvColumnMap& map) {
+    // Only the first block is read, and its first line ends at CR, LF or CR LF like any line.
+    TextBlockReader reader(path);
+    std::string_view block, header;
+    if (reader.Next(block)) LineCursor(block).Next(header);
+    return MapCsvHeader(header, map);
 }
 
 CatalogRecord SplitCsvRecord(std::string_view line, const CsvColumnMap& map) {

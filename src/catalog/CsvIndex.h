@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -63,9 +64,9 @@ struct CatalogRecord {
 // Slots of missing names are left as they were. True when all twelve were found.
 bool MapCsvHeader(std::string_view header, CsvColumnMap& map);
 
-// MapCsvHeader on the first line of the file at path; throws PlatformError when the file
-// cannot be opened.
-bool ReadCsvHeader(std::string_view path, CsvColumnMap& map);
+// MapCsvHeader on the first line of the file at path (ended by CR, LF or CR LF); throws
+// PlatformError when the file cannot be opened.
+bool ReadCsvHeader(const std::filesystem::path& path, CsvColumnMap& map);
 
 // Throws PlatformError naming the missing position when the line has too few fields.
 CatalogRecord SplitCsvRecord(std::string_view line, const CsvColumnMap& map);

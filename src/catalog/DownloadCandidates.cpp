@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "catalog/FastUtf8.h"
+#include "platform/FastUtf8.h"
 
 namespace vorlat {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/ByteArena.h"
-#include "catalog/LargeAllocator.h"
+#include "platform/ByteArena.h"
+#include "platform/LargeAllocator.h"
 
 namespace vorlat {
 

@@ -1,13 +1,15 @@
 #pragma once
 
-#include <string>
+#include "platform/Cp1251Literal.h"
 
-// The Russian texts of the download list command, in 1251.
+// The Russian texts of the catalogue commands.
 namespace vorlat::download_list_texts {
 
-extern const std::string kNoNeededFields;  // followed by the file's path
-extern const std::string kFileNotUtf8;     // followed by the file's path
-extern const std::string kTotalSize;       // followed by the total
-extern const std::string kStopped;
+inline constexpr Cp1251Literal kNoNeededFields{"Нет нужных полей в файле *.csv! "};  // + path
+inline constexpr Cp1251Literal kFileNotUtf8{"Файл не в кодировке UTF-8, пропущен: "};  // + path
+inline constexpr Cp1251Literal kTotalSize{"общий размер загрузки"};  // + the total
+inline constexpr Cp1251Literal kStopped{"Остановлено: файл списка не изменён"};
+inline constexpr Cp1251Literal kTooFewFieldsInLine{"Не хватает полей в строке "};  // + number
+inline constexpr Cp1251Literal kOfFile{" файла "};                                   // + path
 
 }  // namespace vorlat::download_list_texts

@@ -6,57 +6,23 @@
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
 #include "catalog/DownloadListTexts.h"
-#include "catalog/FastUtf8.h"
+#include "platform/ExtensionFilter.h"
 #include "platform/Cp1251.h"
 #include "platform/Progress.h"
 
 namespace vorlat {
-namespace {
 
-// A record passes when ";" + its extension + ";" occurs in ";" + the typed list, letter case
-// ignored. Only whole entries match, and the typed text is taken as it is, blanks and all.
-class ExtensionFilter {
-public:
-    explicit ExtensionFilter(std::string_view typed) : active_(!Trim(typed).empty()) {
-        list_ = ";";
-        list_ += typed;
-        UpperCaseInPlace(list_);
-    }
-
-    // The extension is UTF-8 with fromUtf8.
-    bool Passes(std::string_view extension, bool fromUtf8) {
-        if (!active_) return true;
-        if (fromUtf8) {
-            converted_.resize(extension.size());
-            converted_.resize(ConvertValidUtf8ToCp1251(extension, converted_.data()));
-            extension = converted_;
-        }
-        key_.assign(1, ';');
-        key_ += Trim(extension);
-        key_ += ';';
-        UpperCaseInPlace(key_);
-        return list_.find(key_) != std::string::npos;
-    }
-
-private:
-    bool active_;
-    std::string list_;
-    std::string key_;
-    std::string converted_;
-};
-
-}  // namespace
-
-void GatherCandidates(const std::vector<std::string>& csvPaths, const DownloadListOptions& options,
+void GatherCandidates(const std::vector<ScannedFile>& csvFiles, const DownloadListOptions& options,
                       LogSink& log, bool& stopRequested, DownloadCandidates& candidates) {
     namespace texts = download_list_texts;
     ExtensionFilter extensions(options.extensions);
-    const std::string fileCount = std::to_string(csvPaths.size());
-    for (std::size_t i = 0; i < csvPaths.size(); ++i) {
-        const std::string& path = csvPaths[i];
+    const std::string fileCount = std::to_string(csvFiles.size());
+    for (std::size_t i = 0; i < csvFiles.size(); ++i) {
+        const ScannedFile& file = csvFiles[i];
+        const std::string& path = file.text;
         ShowProgress(std::to_string(i) + " " + fileCount + " Load... " + path);
         CsvColumnMap map;
-        if (!ReadCsvHeader(path, map)) {
+        if (!ReadCsvHeader(file.path, map)) {
             log.Add(texts::kNoNeededFields + path);
             SystemBeep();
             PauseMs(2000);
@@ -65,7 +31,7 @@ void GatherCandidates(const std::vector<std::string>& csvPaths, const DownloadLi
         }
 
         const DownloadCandidates::Mark fileStart = candidates.Position();
-        CatalogFileReader reader(path, map, options.utf8ToAnsi);
+        CatalogFileReader reader(file, map, options.utf8ToAnsi);
         for (;;) {
             const CatalogFileReader::Line line = reader.Next();
             if (line == CatalogFileReader::Line::End) break;

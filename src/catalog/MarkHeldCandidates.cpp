@@ -6,12 +6,12 @@
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
 #include "catalog/DownloadListTexts.h"
-#include "catalog/FastUtf8.h"
-#include "catalog/ScanFolder.h"
-#include "catalog/TextBlockReader.h"
 #include "catalog/TthMatcher.h"
+#include "platform/FastUtf8.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
+#include "platform/ScanFolder.h"
+#include "platform/TextBlockReader.h"
 
 namespace vorlat {
 namespace {
@@ -19,15 +19,23 @@ namespace {
 // Formatting a status text per candidate would cost more than the matching itself.
 constexpr std::size_t kProgressEvery = 4096;
 
-// The ids of the candidates whose TTH occurs in the file's text. Empty, and false, when the
-// file is not valid UTF-8: its converted text is empty then.
-bool FindHeld(const std::string& path, TthMatcher& matcher, std::vector<std::uint32_t>& found) {
+// The ids of the candidates whose TTH occurs in the file's text, some perhaps more than once.
+// Empty, and false, when the file is not valid UTF-8: its converted text is empty then.
+//
+// The file is read in blocks of bounded size whatever its lines, so a TTH may be cut between
+// two blocks: the seam (the end of one block and the start of the next, each one pattern long
+// but a byte) is scanned on its own. A TTH found in a seam may be found in a block too, which
+// does no harm, since a candidate is marked held once whatever the count.
+bool FindHeld(const ScannedFile& file, TthMatcher& matcher, std::vector<std::uint32_t>& found) {
     found.clear();
+    const bool convert = !matcher.Empty() && !matcher.SameMatchesInUtf8();
+    const std::size_t overlap = matcher.Empty() ? 0 : matcher.LongestPattern() - 1;
     std::unique_ptr<char[]> converted;
     std::size_t convertedCapacity = 0;
-    TextBlockReader reader(path);
+    std::string seam;  // the last overlap bytes of the previous block, then the seam itself
+    TextBlockReader reader(file.path, TextBlockReader::Cut::AtCharacter);
     for (std::string_view block; reader.Next(block);) {
-        if (matcher.Empty() || matcher.SameMatchesInUtf8()) {
+        if (!convert) {
             if (!IsValidUtf8Fast(block)) {
                 found.clear();
                 return false;
@@ -44,7 +52,14 @@ bool FindHeld(const std::string& path, TthMatcher& matcher, std::vector<std::uin
             }
             block = std::string_view(converted.get(), length);
         }
-        matcher.Scan(block, found);
+        if (overlap > 0) {
+            if (!seam.empty()) {
+                seam.append(block.substr(0, overlap));
+                matcher.Scan(seam, found);
+            }
+            matcher.Scan(block, found);
+            seam.assign(block.substr(block.size() > overlap ? block.size() - overlap : 0));
+        }
         ProcessMessages();
     }
     return true;
@@ -54,20 +69,20 @@ bool FindHeld(const std::string& path, TthMatcher& matcher, std::vector<std::uin
 
 void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRequested,
                         DownloadCandidates& candidates) {
-    std::vector<std::string> paths;
-    ScanFolder(tthFolder + kPathSeparator, "*.xml", paths);
-    if (paths.empty()) return;
+    std::vector<ScannedFile> files;
+    ScanFolder(tthFolder + kPathSeparator, "*.xml", files);
+    if (files.empty()) return;
 
     const std::size_t count = candidates.Count();
     TthMatcher matcher(static_cast<std::uint32_t>(count),
                        [&candidates](std::uint32_t id) { return candidates.Tth(id); });
-    const std::string fileCount = std::to_string(paths.size());
+    const std::string fileCount = std::to_string(files.size());
     const std::string candidateCount = std::to_string(count);
     std::vector<std::uint32_t> found;
-    for (std::size_t h = 0; h < paths.size(); ++h) {
-        const std::string& path = paths[h];
+    for (std::size_t h = 0; h < files.size(); ++h) {
+        const std::string& path = files[h].text;
         ShowProgress(std::to_string(h) + " " + fileCount + " Load... " + path);
-        if (FindHeld(path, matcher, found)) {
+        if (FindHeld(files[h], matcher, found)) {
             for (std::uint32_t id : found) candidates.MarkHeld(id);
         } else {
             log.Add(download_list_texts::kFileNotUtf8 + path);

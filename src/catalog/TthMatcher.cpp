@@ -5,10 +5,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VORLAT_HAVE_SSE2 1
-#endif
+#include "platform/Simd.h"
+
 
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <xmmintrin.h>
@@ -150,7 +148,7 @@ void TthMatcher::Insert(Group& group, std::uint32_t id, const char* text, std::u
     }
 }
 
-void TthMatcher::CollectWindows(std::string_view run) {
+void TthMatcher::CollectWindows(std::string_view run, std::vector<std::uint32_t>& found) {
     for (std::uint32_t g = 0; g < groups_.size(); ++g) {
         const Group& group = groups_[g];
         const std::size_t length = group.length;
@@ -160,6 +158,9 @@ void TthMatcher::CollectWindows(std::string_view run) {
             const std::uint64_t key = Mix(h);
             VORLAT_PREFETCH(&group.table[key >> group.shift]);
             windows_.push_back({run.data() + start, key, g});
+            // In batches small enough that the fetched slots are still in the cache, and so
+            // that a long run never piles up windows.
+            if (windows_.size() >= kProbeBatch) ProbeWindows(found);
             if (start + length >= run.size()) break;
             h = (h - Byte(run[start]) * group.highPower) * kBase + Byte(run[start + length]);
         }
@@ -185,11 +186,7 @@ void TthMatcher::Scan(std::string_view text, std::vector<std::uint32_t>& found) 
         }
         const std::size_t begin = RunBegin(text, i);
         const std::size_t end = RunEnd(text, i + 1);
-        if (end - begin >= minLength) {
-            CollectWindows(text.substr(begin, end - begin));
-            // In batches small enough that the fetched slots are still in the cache.
-            if (windows_.size() >= kProbeBatch) ProbeWindows(found);
-        }
+        if (end - begin >= minLength) CollectWindows(text.substr(begin, end - begin), found);
         i = end + minLength;
     }
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/LargeAllocator.h"
+#include "platform/LargeAllocator.h"
 
 namespace vorlat {
 
@@ -29,8 +29,11 @@ public:
     TthMatcher(std::uint32_t count, const PatternAt& patternAt);
 
     bool Empty() const { return groups_.empty(); }
+    // The length of the longest pattern; 0 when there is none.
+    std::size_t LongestPattern() const { return groups_.empty() ? 0 : groups_.back().length; }
 
-    // Appends the id of every pattern that occurs in text, once per occurrence.
+    // Appends the id of every pattern that occurs in text, once per occurrence. Memory stays
+    // bounded however long a run of pattern bytes the text holds.
     void Scan(std::string_view text, std::vector<std::uint32_t>& found);
 
     // True when the matches in a valid UTF-8 text are the same as in its 1251 conversion: no
@@ -73,7 +76,7 @@ private:
 
     Group& GroupOf(std::size_t length);
     void Insert(Group& group, std::uint32_t id, const char* text, std::uint64_t key);
-    void CollectWindows(std::string_view run);
+    void CollectWindows(std::string_view run, std::vector<std::uint32_t>& found);
     void ProbeWindows(std::vector<std::uint32_t>& found);
     void FindByteRanges();
     // The first byte at or after from that occurs in no pattern (or the text's size), and the

@@ -1,74 +1,14 @@
 #include "platform/Cp1251.h"
 
+#include "platform/Utf8Decoding.h"
+
 #include <array>
 #include <cstdint>
 
 namespace vorlat {
 namespace {
 
-// Unicode code points of bytes 0x80..0xFF. 0x98 is unassigned in 1251; it maps to U+0098 so
-// that it round-trips, as the Windows conversion does.
-constexpr std::array<char16_t, 128> kHighHalf = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
-    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
-};
-
-// Byte of a code point, '?' where 1251 has none. Covers U+0080..U+2122, the span of kHighHalf.
-struct EncodeTable {
-    std::array<unsigned char, 0x2200> byCodePoint{};
-    constexpr EncodeTable() {
-        for (auto& b : byCodePoint) b = '?';
-        for (unsigned i = 0; i < 0x80; ++i) byCodePoint[i] = static_cast<unsigned char>(i);
-        for (unsigned i = 0; i < 128; ++i) byCodePoint[kHighHalf[i]] = static_cast<unsigned char>(0x80 + i);
-    }
-};
-constexpr EncodeTable kEncode;
-
-unsigned char EncodeCodePoint(char32_t cp) {
-    return cp < kEncode.byCodePoint.size() ? kEncode.byCodePoint[cp] : '?';
-}
-
-// Decodes one UTF-8 sequence at text[i]; returns its length, or 0 when malformed
-// (truncated, bad continuation byte, overlong form, surrogate, or above U+10FFFF).
-std::size_t DecodeOne(std::string_view text, std::size_t i, char32_t& cp) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len;
-    char32_t min;
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        return 0;
-    }
-    if (i + len > text.size()) return 0;
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<unsigned char>(text[i + k]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
-}
+using utf8::kHighHalf;
 
 // Converts, with a fast path for runs of ASCII. Returns false on malformed input when strict.
 bool Convert(std::string_view utf8, std::string& out, bool strict) {
@@ -84,15 +24,15 @@ bool Convert(std::string_view utf8, std::string& out, bool strict) {
             i = run;
             if (i == n) break;
         }
-        char32_t cp;
-        const std::size_t len = DecodeOne(utf8, i, cp);
+        const char* p = utf8.data() + i;
+        const std::size_t len = utf8::SequenceLength(p, utf8.data() + n);
         if (len == 0) {
             if (strict) return false;
             out.push_back('?');
             ++i;
             continue;
         }
-        out.push_back(static_cast<char>(EncodeCodePoint(cp)));
+        out.push_back(utf8::EncodeCodePoint(utf8::Decode(p, len)));
         i += len;
     }
     return true;
@@ -144,11 +84,16 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
 }
 
 bool IsValidUtf8(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size();) {
-        char32_t cp;
-        const std::size_t len = DecodeOne(utf8, i, cp);
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
+    while (p < end) {
+        if (utf8::Byte(p) < 0x80) {
+            ++p;
+            continue;
+        }
+        const std::size_t len = utf8::SequenceLength(p, end);
         if (len == 0) return false;
-        i += len;
+        p += len;
     }
     return true;
 }

@@ -17,35 +17,35 @@
 namespace vorlat {
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string SystemMessage(int err) {
-    return Utf8ToCp1251Lossy(std::strerror(err));
-}
-
 [[noreturn]] void ThrowOpenError(std::string_view path, int err) {
-    throw PlatformError("Cannot open file \"" + std::string(path) + "\". " + SystemMessage(err));
+    throw PlatformError("Cannot open file \"" + std::string(path) + "\". " + SystemErrorText(err));
 }
 
 [[noreturn]] void ThrowCreateError(std::string_view path, int err) {
-    throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemMessage(err));
+    throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemErrorText(err));
 }
 
-FileHandle OpenForReading(const std::filesystem::path& native) {
+}  // namespace
+
+std::string SystemErrorText(int error) {
+    return Utf8ToCp1251Lossy(std::strerror(error));
+}
+
+FileHandle OpenFileForReading(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(native, ec)) ThrowOpenError(FromNativePath(native), EISDIR);
-    FileHandle f(std::fopen(native.c_str(), "rb"));
+    if (std::filesystem::is_directory(path, ec)) ThrowOpenError(FromNativePath(path), EISDIR);
+    FileHandle f(std::fopen(path.c_str(), "rb"));
     if (!f) {
         const int err = errno;
-        ThrowOpenError(FromNativePath(native), err);
+        ThrowOpenError(FromNativePath(path), err);
     }
     return f;
 }
 
-}  // namespace
+void ThrowReadError(const std::filesystem::path& path, int error) {
+    throw PlatformError("Read error in file \"" + FromNativePath(path) + "\". " +
+                        SystemErrorText(error));
+}
 
 std::filesystem::path NativePath(std::string_view path) {
     return std::filesystem::path(Cp1251ToUtf8(path));
@@ -74,7 +74,7 @@ std::string ReadFileBytes(std::string_view path) {
 }
 
 std::string ReadFileBytesAt(const std::filesystem::path& path) {
-    FileHandle f = OpenForReading(path);
+    FileHandle f = OpenFileForReading(path);
     std::string bytes;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
         const long size = std::ftell(f.get());
@@ -84,19 +84,8 @@ std::string ReadFileBytesAt(const std::filesystem::path& path) {
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, got);
-    if (std::ferror(f.get()))
-        throw PlatformError("Read error in file \"" + FromNativePath(path) + "\". " +
-                            SystemMessage(errno));
+    if (std::ferror(f.get())) ThrowReadError(path, errno);
     return bytes;
-}
-
-std::string ReadFirstLine(std::string_view path) {
-    FileHandle f = OpenForReading(NativePath(path));
-    std::string line;
-    int c;
-    while ((c = std::fgetc(f.get())) != EOF && c != '\n') line.push_back(static_cast<char>(c));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
 }
 
 std::vector<std::string> ReadLines(std::string_view path) {
@@ -158,7 +147,7 @@ void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes)
     if (!ok) {
         std::remove(temp.c_str());
         throw PlatformError("Cannot write file \"" + FromNativePath(path) + "\". " +
-                            SystemMessage(err));
+                            SystemErrorText(err));
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +18,6 @@ bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
 
 std::string ReadFileBytes(std::string_view path);
-// The bytes up to the first LF, without it and without a CR before it.
-std::string ReadFirstLine(std::string_view path);
 std::vector<std::string> ReadLines(std::string_view path);
 
 // Replaces the file as a whole: the bytes go to a temporary file in the same folder, which is
@@ -34,5 +34,18 @@ std::string ReadFileBytesAt(const std::filesystem::path& path);
 std::vector<std::string> ReadLinesAt(const std::filesystem::path& path);
 void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes);
 void WriteLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines);
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// The one place where a file is opened for reading: a folder, a missing file or one that may
+// not be read throws PlatformError "Cannot open file ...".
+FileHandle OpenFileForReading(const std::filesystem::path& path);
+// Throws PlatformError "Read error in file ..." for the error code of a failed read.
+[[noreturn]] void ThrowReadError(const std::filesystem::path& path, int error);
+// The system's text for an error code, in 1251.
+std::string SystemErrorText(int error);
 
 }  // namespace vorlat

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "queue/OutputGuard.h"
@@ -13,6 +14,12 @@
 
 namespace vorlat {
 namespace {
+
+constexpr Cp1251Literal kStarted{"Анализ и поиск хороших прокси из очереди Wrj запущен ... "};
+constexpr Cp1251Literal kFinished{"Удачных закачек всего  "};
+constexpr Cp1251Literal kWorking{"Работающих прокси найдено(использовались) "};
+constexpr Cp1251Literal kQueueSaved{"Очередь c рабочими прокси сохранена в файле "};
+constexpr Cp1251Literal kListSaved{"рабочие прокси сохранил в файле "};
 
 struct FinishedDownloads {
     std::size_t count = 0;
@@ -33,33 +40,27 @@ FinishedDownloads CollectFinished(const QueueParts& parts) {
 
 }  // namespace
 
-void FindGoodProxiesInQueue(std::string_view queueFile, std::string_view exeFolder, LogSink& log) {
-    static const std::string kStarted =
-        Utf8ToCp1251("Анализ и поиск хороших прокси из очереди Wrj запущен ... ");
-    static const std::string kFinished = Utf8ToCp1251("Удачных закачек всего  ");
-    static const std::string kWorking = Utf8ToCp1251("Работающих прокси найдено(использовались) ");
+void FindGoodProxiesInQueue(std::string_view queueFile, const std::filesystem::path& exeFolder,
+                            LogSink& log) {
     // "c" in "Очередь c" is the Latin letter, as the users have always seen it.
-    static const std::string kQueueSaved =
-        Utf8ToCp1251("Очередь c рабочими прокси сохранена в файле ");
-    static const std::string kListSaved = Utf8ToCp1251("рабочие прокси сохранил в файле ");
 
     log.Add(kStarted);
     const std::string folder = FolderOf(queueFile);
     const std::string goodList = folder + "GoodProxy.txt";
     const std::string newQueue = folder + "WithOnlyGoodProxyAdd.wjr";
-    const std::string workFile = JoinPath(exeFolder, "temp.txt");
+    const std::filesystem::path workFile = exeFolder / "temp.txt";
 
     const QueueParts parts =
         SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
     // Nothing is written for a queue without sections, so there is nothing more to do or log.
     if (parts.Sections.empty()) return;
-    for (const auto& output : {workFile, goodList, newQueue})
-        EnsureOutputIsNotQueue(queueFile, output);
+    EnsureOutputIsNotQueueAt(queueFile, workFile);
+    for (const auto& output : {goodList, newQueue}) EnsureOutputIsNotQueue(queueFile, output);
 
     const FinishedDownloads finished = CollectFinished(parts);
-    WriteLines(workFile, finished.proxies);
-    UniqueProxyFile(workFile, log);
-    const std::vector<std::string> goodProxies = ReadLines(workFile);
+    WriteLinesAt(workFile, finished.proxies);
+    UniqueProxyFileAt(workFile, log);
+    const std::vector<std::string> goodProxies = ReadLinesAt(workFile);
     WriteLines(goodList, goodProxies);
     log.Add(kFinished + std::to_string(finished.count));
     log.Add(kWorking + std::to_string(goodProxies.size()));

@@ -5,19 +5,27 @@
 #include <system_error>
 
 #include "platform/Cp1251.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 
 namespace vorlat {
+namespace {
+
+constexpr Cp1251Literal kBefore{"Файл \""};
+constexpr Cp1251Literal kAfter{"\" - это сам файл очереди, он не будет заменён."};
+
+}  // namespace
 
 void EnsureOutputIsNotQueue(std::string_view queueFile, std::string_view outputFile) {
+    EnsureOutputIsNotQueueAt(queueFile, NativePath(outputFile));
+}
+
+void EnsureOutputIsNotQueueAt(std::string_view queueFile, const std::filesystem::path& outputFile) {
     std::error_code ec;
     // equivalent() sees through relative names and links; it is false when either is missing.
-    if (!std::filesystem::equivalent(NativePath(queueFile), NativePath(outputFile), ec)) return;
-    static const std::string kBefore = Utf8ToCp1251("Файл \"");
-    static const std::string kAfter =
-        Utf8ToCp1251("\" - это сам файл очереди, он не будет заменён.");
-    throw PlatformError(kBefore + std::string(outputFile) + kAfter);
+    if (!std::filesystem::equivalent(NativePath(queueFile), outputFile, ec)) return;
+    throw PlatformError(kBefore + FromNativePath(outputFile) + kAfter);
 }
 
 }  // namespace vorlat

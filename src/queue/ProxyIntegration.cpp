@@ -1,12 +1,19 @@
 #include "queue/ProxyIntegration.h"
 
 #include "platform/Cp1251.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "queue/OutputGuard.h"
 #include "queue/QueueFile.h"
 
 namespace vorlat {
+namespace {
+
+constexpr Cp1251Literal kStarted{"Интеграция запущена ... "};
+constexpr Cp1251Literal kSaved{"Файл очереди сохранен в файле "};
+
+}  // namespace
 
 bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>& proxyLines,
                       std::string_view outputFile) {
@@ -30,8 +37,6 @@ bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>
 }
 
 void IntegrateProxyList(std::string_view queueFile, std::string_view proxyFile, LogSink& log) {
-    static const std::string kStarted = Utf8ToCp1251("Интеграция запущена ... ");
-    static const std::string kSaved = Utf8ToCp1251("Файл очереди сохранен в файле ");
     log.Add(kStarted);
     const std::string output = FolderOf(queueFile) + "ProxyAdd.wjr";
     const std::vector<std::string> proxyLines =

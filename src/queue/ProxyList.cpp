@@ -5,13 +5,18 @@
 #include <vector>
 
 #include "platform/Cp1251.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
+#include "queue/OutputGuard.h"
 
 namespace vorlat {
+namespace {
 
-void UniqueProxyFile(std::string_view fileName, LogSink& log) {
-    static const std::string kUnique = Utf8ToCp1251("Всего уникальных адр. прокси ");
-    std::vector<std::string> lines = ReadLines(fileName);
+constexpr Cp1251Literal kUnique{"Всего уникальных адр. прокси "};
+
+}  // namespace
+
+std::vector<std::string> UniqueProxyLines(std::vector<std::string> lines) {
     // Equal-ignoring-case lines are ordered by their bytes, so that identical lines always meet
     // even when a case variant came between them in the file ("A", "a", "A").
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
@@ -25,7 +30,17 @@ void UniqueProxyFile(std::string_view fileName, LogSink& log) {
         unique.push_back(line);
         last = line;
     }
-    WriteLines(fileName, unique);
+    return unique;
+}
+
+void UniqueProxyFile(std::string_view fileName, std::string_view queueFile, LogSink& log) {
+    EnsureOutputIsNotQueue(queueFile, fileName);
+    UniqueProxyFileAt(NativePath(fileName), log);
+}
+
+void UniqueProxyFileAt(const std::filesystem::path& file, LogSink& log) {
+    const std::vector<std::string> unique = UniqueProxyLines(ReadLinesAt(file));
+    WriteLinesAt(file, unique);
     log.Add(kUnique + std::to_string(unique.size()));
 }
 

@@ -5,20 +5,15 @@
 #include <string>
 
 #include "platform/Cp1251.h"
+#include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 
 namespace vorlat {
 namespace {
 
-const std::string& ProxyCountText() {
-    static const std::string text = Utf8ToCp1251("Всего записей (адр. прокси) ");
-    return text;
-}
-
-const std::string& DownloadCountText() {
-    static const std::string text = Utf8ToCp1251("Всего секций Download ");
-    return text;
-}
+constexpr Cp1251Literal kProxyCount{"Всего записей (адр. прокси) "};
+constexpr Cp1251Literal kDownloadCount{"Всего секций Download "};
+constexpr Cp1251Literal kPerProxy{"закачек на один прокси "};
 
 std::optional<std::size_t> CountProxies(std::string_view proxyFile) {
     if (!FileExists(proxyFile)) return std::nullopt;
@@ -34,26 +29,25 @@ std::optional<std::size_t> CountDownloads(std::string_view queueFile) {
     return count;
 }
 
-void LogCount(const std::string& text, std::optional<std::size_t> count, LogSink& log) {
-    if (count) log.Add(text + std::to_string(*count));
+void LogCount(std::string_view text, std::optional<std::size_t> count, LogSink& log) {
+    if (count) log.Add(std::string(text) + std::to_string(*count));
 }
 
 }  // namespace
 
 void LogProxyCount(std::string_view proxyFile, LogSink& log) {
-    LogCount(ProxyCountText(), CountProxies(proxyFile), log);
+    LogCount(kProxyCount, CountProxies(proxyFile), log);
 }
 
 void LogDownloadCount(std::string_view queueFile, LogSink& log) {
-    LogCount(DownloadCountText(), CountDownloads(queueFile), log);
+    LogCount(kDownloadCount, CountDownloads(queueFile), log);
 }
 
 void LogDownloadsPerProxy(std::string_view queueFile, std::string_view proxyFile, LogSink& log) {
-    static const std::string kPerProxy = Utf8ToCp1251("закачек на один прокси ");
     const auto downloads = CountDownloads(queueFile);
-    LogCount(DownloadCountText(), downloads, log);
+    LogCount(kDownloadCount, downloads, log);
     const auto proxies = CountProxies(proxyFile);
-    LogCount(ProxyCountText(), proxies, log);
+    LogCount(kProxyCount, proxies, log);
     if (proxies.value_or(0) > 0)
         log.Add(kPerProxy + std::to_string(downloads.value_or(0) / *proxies));
 }

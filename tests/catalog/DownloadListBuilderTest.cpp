@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,4 +205,42 @@ TEST_F(DownloadListTest, NoCatalogueFileEndsQuietlyAndNoCandidateWritesAnEmptyLi
     Run();
     EXPECT_EQ(Output(), "");
     EXPECT_EQ(log.lines, (Lines{TotalLine("0")}));
+}
+
+// Hash files are read in blocks of bounded size, whatever their lines: a TTH cut by a block's
+// end is still found, and a file with one huge line of TTH letters needs no more memory.
+TEST_F(DownloadListTest, TthsAcrossBlockEndsOfOneLongLineAreFound) {
+    const std::string tth(39, 'Q');
+    const std::string other(39, 'R');
+    WriteCsv("index.csv", Csv({{.md5 = "CUT", .tth = tth}, {.md5 = "FAR", .tth = other},
+                               {.md5 = "WANTED", .tth = "NOWHERE"}}));
+    constexpr std::size_t kBlock = 1 << 18;
+    for (std::size_t offset : {kBlock - 39, kBlock - 20, kBlock - 1, kBlock}) {
+        // One line: letters that hold no TTH of the catalogue, the TTH cut at the block's end,
+        // and a second TTH far behind.
+        std::string line(offset, 'A');
+        line += tth;
+        line += std::string(3 * kBlock, 'B') + other;
+        WriteHash("h.xml", line);
+        Run();
+        EXPECT_EQ(Output(), Addresses({"WANTED"})) << offset;
+    }
+}
+
+// A catalogue whose lines end in CR alone: its header is the first line, not the whole file.
+TEST_F(DownloadListTest, HeaderOfACrOnlyCatalogueIsItsFirstLine) {
+    std::string text = Csv({{.md5 = "M1"}, {.md5 = "M2"}});
+    std::erase(text, '\n');
+    WriteCsv("index.csv", text);
+    Run();
+    EXPECT_EQ(Output(), Addresses({"M1", "M2"}));
+}
+
+// A file whose name 1251 cannot hold is still read under its own name.
+TEST_F(DownloadListTest, CatalogueFileNamedBeyondCp1251IsRead) {
+    folder.Write("csv/placeholder.txt", "");
+    WriteFileBytesAt(NativePath(folder.File("csv")) / std::filesystem::path(u8"b_中文.csv"),
+                     Csv({{.md5 = "M1"}}));
+    Run();
+    EXPECT_EQ(Output(), Addresses({"M1"}));
 }

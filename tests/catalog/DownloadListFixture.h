@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSinks.h"
+#include "common/RecordingSinks.h"
 #include "catalog/DownloadListBuilder.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"

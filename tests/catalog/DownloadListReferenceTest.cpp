@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "IndexGenerator.h"
-#include "RecordingSinks.h"
+#include "common/RecordingSinks.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadListBuilder.h"
 #include "common/TempFolder.h"

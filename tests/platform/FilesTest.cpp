@@ -21,12 +21,6 @@ TEST(Files, WritesLinesWithCrLfAndReadsThemBackByteForByte) {
     EXPECT_TRUE(DirectoryExists(dir.Path()));
 }
 
-TEST(Files, FirstLineStopsAtLfAndDropsCr) {
-    TempFolder dir;
-    EXPECT_EQ(ReadFirstLine(dir.Write("h.csv", "\"Title\",MD5\r\nrow\n")), "\"Title\",MD5");
-    EXPECT_EQ(ReadFirstLine(dir.Write("e.csv", "")), "");
-}
-
 TEST(Files, MissingFileOrFolderRaisesWithThePath) {
     TempFolder dir;
     try {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "QueueFixtures.h"
-#include "RecordingLog.h"
+#include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
@@ -36,7 +37,7 @@ const Lines kQueue = {
 struct GoodProxyRun {
     TempFolder queueDir;
     TempFolder exeDir;
-    RecordingLog log;
+    test::RecordingLog log;
 
     void Run(const std::string& queueBytes, const std::string& name = "default.wjr") {
         FindGoodProxiesInQueue(queueDir.Write(name, queueBytes), exeDir.Path(), log);
@@ -50,7 +51,7 @@ TEST(GoodProxies, FinishedDownloadsGiveTheirProxyToEveryDownload) {
     run.Run(JoinLinesCrLf(kQueue));
     const std::string goodList = run.queueDir.File("GoodProxy.txt");
     const std::string newQueue = run.queueDir.File("WithOnlyGoodProxyAdd.wjr");
-    EXPECT_EQ(run.log.lines, (Lines{
+    EXPECT_EQ(run.log.Utf8Lines(), (Lines{
                                  kStarted,
                                  "Всего уникальных адр. прокси 1",
                                  "Удачных закачек всего  4",
@@ -95,7 +96,7 @@ TEST(GoodProxies, EmptyValuesDropAndCaseVariantsStay) {
 TEST(GoodProxies, NoFinishedDownloadWritesEmptyListsAndNoQueue) {
     GoodProxyRun run;
     run.Run(QueueWithDownloads(2));
-    EXPECT_EQ(run.log.lines,
+    EXPECT_EQ(run.log.Utf8Lines(),
               (Lines{kStarted, "Всего уникальных адр. прокси 0", "Удачных закачек всего  0",
                      "Работающих прокси найдено(использовались) 0"}));
     EXPECT_EQ(run.queueDir.Read("GoodProxy.txt"), "");
@@ -110,7 +111,7 @@ TEST(GoodProxies, MissingOrForeignQueueLogsOnlyTheStart) {
         const std::string queue = missing ? run.queueDir.File("default.wjr")
                                           : run.queueDir.Write("default.wjr", "State=\"4\"\r\n");
         FindGoodProxiesInQueue(queue, run.exeDir.Path(), run.log);
-        EXPECT_EQ(run.log.lines, Lines{kStarted});
+        EXPECT_EQ(run.log.Utf8Lines(), Lines{kStarted});
         EXPECT_FALSE(FileExists(run.queueDir.File("GoodProxy.txt")));
         EXPECT_FALSE(FileExists(run.exeDir.File("temp.txt")));
     }
@@ -122,22 +123,35 @@ TEST(GoodProxies, NeverReplacesTheQueueItself) {
         GoodProxyRun run;
         EXPECT_THROW(run.Run(JoinLinesCrLf(kQueue), name), PlatformError);
         EXPECT_EQ(run.queueDir.Read(name), JoinLinesCrLf(kQueue));
-        EXPECT_EQ(run.log.lines, Lines{kStarted});
+        EXPECT_EQ(run.log.Utf8Lines(), Lines{kStarted});
         EXPECT_FALSE(FileExists(run.exeDir.File("temp.txt")));
     }
     // The work file lies in the executable's folder, which may hold the queue as well.
     TempFolder dir;
-    RecordingLog log;
+    test::RecordingLog log;
     const std::string queue = dir.Write("temp.txt", JoinLinesCrLf(kQueue));
     EXPECT_THROW(FindGoodProxiesInQueue(queue, dir.Path(), log), PlatformError);
     EXPECT_EQ(dir.Read("temp.txt"), JoinLinesCrLf(kQueue));
+}
+
+// The program may sit in a folder whose name 1251 cannot hold; its work file is still written.
+TEST(GoodProxies, WorkFileGoesToAnExecutableFolderThatCp1251CannotName) {
+    GoodProxyRun run;
+    const std::filesystem::path exeFolder =
+        NativePath(run.exeDir.Path()) / std::filesystem::path(u8"José");
+    std::filesystem::create_directory(exeFolder);
+    FindGoodProxiesInQueue(run.queueDir.Write("default.wjr", JoinLinesCrLf(kQueue)), exeFolder,
+                           run.log);
+    EXPECT_EQ(ReadFileBytesAt(exeFolder / "temp.txt"), "p:1\r\n");
+    EXPECT_EQ(run.queueDir.Read("GoodProxy.txt"), "p:1\r\n");
+    EXPECT_EQ(run.log.Utf8Lines().size(), 6u);
 }
 
 TEST(GoodProxies, FailedWriteKeepsTheLinesLoggedSoFar) {
     GoodProxyRun run;
     run.queueDir.Write("WithOnlyGoodProxyAdd.wjr/keep", "x");
     EXPECT_THROW(run.Run(JoinLinesCrLf(kQueue)), PlatformError);
-    EXPECT_EQ(run.log.lines,
+    EXPECT_EQ(run.log.Utf8Lines(),
               (Lines{kStarted, "Всего уникальных адр. прокси 1", "Удачных закачек всего  4",
                      "Работающих прокси найдено(использовались) 1"}));
     EXPECT_EQ(run.queueDir.Read("WithOnlyGoodProxyAdd.wjr/keep"), "x");

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingLog.h"
+#include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -32,18 +32,29 @@ TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
-        RecordingLog log;
-        UniqueProxyFile(dir.Write("proxy.txt", c.input), log);
+        test::RecordingLog log;
+        UniqueProxyFile(dir.Write("proxy.txt", c.input), dir.File("queue.wjr"), log);
         EXPECT_EQ(dir.Read("proxy.txt"), c.output);
-        EXPECT_EQ(log.lines, std::vector<std::string>{"Всего уникальных адр. прокси " +
+        EXPECT_EQ(log.Utf8Lines(), std::vector<std::string>{"Всего уникальных адр. прокси " +
                                                       std::to_string(c.count)});
     }
 }
 
 TEST(UniqueProxyFile, MissingFileRaisesAndCreatesNothing) {
     TempFolder dir;
-    RecordingLog log;
-    EXPECT_THROW(UniqueProxyFile(dir.File("none.txt"), log), PlatformError);
+    test::RecordingLog log;
+    EXPECT_THROW(UniqueProxyFile(dir.File("none.txt"), dir.File("queue.wjr"), log), PlatformError);
     EXPECT_FALSE(FileExists(dir.File("none.txt")));
+    EXPECT_TRUE(log.Utf8Lines().empty());
+}
+
+TEST(UniqueProxyFile, RefusesTheQueueFileItselfAndLeavesItWhole) {
+    TempFolder dir;
+    const std::string queue = dir.Write("queue.wjr", "<Queue>\r\n<Download\r\n/>\r\n</Queue>\r\n");
+    test::RecordingLog log;
+    // A name of its own for the same file still names the queue.
+    const std::string sameFile = dir.Path() + "/./queue.wjr";
+    EXPECT_THROW(UniqueProxyFile(sameFile, queue, log), PlatformError);
+    EXPECT_EQ(dir.Read("queue.wjr"), "<Queue>\r\n<Download\r\n/>\r\n</Queue>\r\n");
     EXPECT_TRUE(log.lines.empty());
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingLog.h"
+#include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "queue/QueueStatistics.h"
 
@@ -56,7 +56,7 @@ TEST(QueueStatistics, CountsAndDownloadsPerProxy) {
         TempFolder dir;
         if (c.queue) dir.Write("q.wjr", *c.queue);
         if (c.proxies) dir.Write("p.txt", *c.proxies);
-        RecordingLog log;
+        test::RecordingLog log;
         switch (c.command) {
             case Command::Proxies:
                 LogProxyCount(dir.File("p.txt"), log);
@@ -68,6 +68,6 @@ TEST(QueueStatistics, CountsAndDownloadsPerProxy) {
                 LogDownloadsPerProxy(dir.File("q.wjr"), dir.File("p.txt"), log);
                 break;
         }
-        EXPECT_EQ(log.lines, c.log);
+        EXPECT_EQ(log.Utf8Lines(), c.log);
     }
 }

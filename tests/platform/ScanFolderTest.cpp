@@ -4,14 +4,24 @@
 #include <string>
 #include <vector>
 
-#include "RecordingSinks.h"
-#include "catalog/ScanFolder.h"
+#include "common/RecordingSinks.h"
+#include "platform/ScanFolder.h"
 #include "common/TempFolder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 using namespace vorlat;
 using Paths = std::vector<std::string>;
+
+namespace {
+
+Paths TextsOf(const std::vector<ScannedFile>& files) {
+    Paths texts;
+    for (const auto& f : files) texts.push_back(f.text);
+    return texts;
+}
+
+}  // namespace
 
 TEST(MatchesMask, StarQuestionMarkAndLetterCase) {
     struct Case {
@@ -45,25 +55,46 @@ TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     std::filesystem::permissions(NativePath(readOnly), std::filesystem::perms::owner_read);
 
     test::RecordingProgress progress;
-    Paths paths = {"kept"};
+    std::vector<ScannedFile> files = {{"kept", "kept"}};
     // The caller adds a separator even after one the user typed.
     const std::string base = folder.Path() + kPathSeparator + kPathSeparator;
-    ScanFolder(base, "*.csv", paths);
+    ScanFolder(base, "*.csv", files);
 
     const Paths expected = {"kept", base + "a.csv", base + "b.CSV", base + "d.csv",
                             base + "\xc4\xe0\xed\xed\xfb\xe5.csv"};
-    EXPECT_EQ(paths, expected);
+    EXPECT_EQ(TextsOf(files), expected);
     ASSERT_EQ(progress.shown.size(), 4u);
     EXPECT_EQ(progress.shown[1], "Scan =3  " + base + "b.CSV");
-    for (std::size_t i = 1; i < paths.size(); ++i) EXPECT_TRUE(FileExists(paths[i])) << paths[i];
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(FileExists(files[i].text));
+}
+
+// Names that 1251 cannot hold, or that are not UTF-8 at all, are shown with "?" but still
+// opened under their own names.
+TEST(ScanFolder, NamesThatCp1251CannotHoldAreOpenedAsTheFileSystemNamesThem) {
+    test::TempFolder folder;
+    const std::filesystem::path root = NativePath(folder.Path());
+    const std::string names[] = {"b_\xE4\xB8\xAD\xE6\x96\x87.csv", "c_\xFF.csv"};
+    for (const std::string& name : names) {
+        std::filesystem::path native(name);
+        WriteFileBytesAt(root / native, name);
+    }
+
+    std::vector<ScannedFile> files;
+    ScanFolder(folder.Path() + kPathSeparator, "*.csv", files);
+
+    const std::string base = folder.Path() + kPathSeparator;
+    EXPECT_EQ(TextsOf(files), (Paths{base + "b_??.csv", base + "c_?.csv"}));
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(ReadFileBytesAt(files[0].path), names[0]);
+    EXPECT_EQ(ReadFileBytesAt(files[1].path), names[1]);
 }
 
 TEST(ScanFolder, MissingFolderGivesNothingAndShowsNothing) {
     test::TempFolder folder;
     test::RecordingProgress progress;
-    Paths paths;
-    ScanFolder(folder.File("missing") + kPathSeparator, "*.csv", paths);
-    ScanFolder(folder.Path() + kPathSeparator, "*.csv", paths);
-    EXPECT_TRUE(paths.empty());
+    std::vector<ScannedFile> files;
+    ScanFolder(folder.File("missing") + kPathSeparator, "*.csv", files);
+    ScanFolder(folder.Path() + kPathSeparator, "*.csv", files);
+    EXPECT_TRUE(files.empty());
     EXPECT_TRUE(progress.shown.empty());
 }

@@ -1,4 +1,4 @@
-#include "catalog/ScanFolder.h"
+#include "platform/ScanFolder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -33,24 +33,30 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
-void ScanFolder(std::string_view folder, std::string_view mask, std::vector<std::string>& paths) {
-    std::vector<std::string> names;
+void ScanFolder(std::string_view folder, std::string_view mask, std::vector<ScannedFile>& files) {
+    struct Found {
+        std::string name;  // 1251, for matching, sorting and showing
+        std::filesystem::path native;
+    };
+    std::vector<Found> found;
+    const std::filesystem::path nativeFolder = NativePath(folder);
     std::error_code ec;
-    std::filesystem::directory_iterator it(NativePath(folder), ec);
+    std::filesystem::directory_iterator it(nativeFolder, ec);
     for (; !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
-        std::string name = FromNativePath(it->path().filename());
+        std::filesystem::path native = it->path().filename();
+        std::string name = FromNativePath(native);
         if (name.empty() || name.front() == '.' || !MatchesMask(name, mask)) continue;
-        names.push_back(std::move(name));
+        found.push_back({std::move(name), std::move(native)});
     }
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const int order = CompareText(a, b);
-        return order != 0 ? order < 0 : a < b;
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        const int order = CompareText(a.name, b.name);
+        return order != 0 ? order < 0 : a.native < b.native;
     });
-    for (const std::string& name : names) {
-        paths.push_back(std::string(folder) + name);
-        ShowProgress("Scan =" + std::to_string(paths.size()) + "  " + paths.back());
+    for (Found& f : found) {
+        files.push_back({nativeFolder / f.native, std::string(folder) + f.name});
+        ShowProgress("Scan =" + std::to_string(files.size()) + "  " + files.back().text);
     }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FontText.h"
-#include "app/Settings.h"
+#include "settings/FontText.h"
+#include "settings/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
 

@@ -1,4 +1,4 @@
-#include "app/FontText.h"
+#include "settings/FontText.h"
 
 #include <cstdint>
 #include <limits>

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Cp1251.h"
 #include "platform/LogSink.h"
 #include "platform/Progress.h"
 
@@ -40,7 +41,14 @@ public:
     void Clear() override { lines.clear(); }
     void Add(std::string_view line) override { lines.emplace_back(line); }
 
-    std::vector<std::string> lines;
+    // The lines in UTF-8, so that a failed comparison prints readably.
+    std::vector<std::string> Utf8Lines() const {
+        std::vector<std::string> utf8;
+        for (const auto& line : lines) utf8.push_back(Cp1251ToUtf8(line));
+        return utf8;
+    }
+
+    std::vector<std::string> lines;  // as logged, in 1251
 };
 
 }  // namespace vorlat::test

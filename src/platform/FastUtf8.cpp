@@ -1,4 +1,4 @@
-#include "catalog/FastUtf8.h"
+#include "platform/FastUtf8.h"
 
 #include <array>
 #include <bit>
@@ -6,16 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/Cp1251.h"
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define VORLAT_HAVE_SSE2 1
-#endif
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#define VORLAT_HAVE_AVX2_DISPATCH 1
-#endif
+#include "platform/Simd.h"
+#include "platform/Utf8Decoding.h"
 
 namespace vorlat {
 namespace {
@@ -68,84 +60,29 @@ inline bool CopyAsciiPrefix16(const char*& p, char*& out) {
     out += ascii;
     return ascii == 16;
 }
-inline unsigned Byte(const char* p) {
-    return static_cast<unsigned char>(*p);
-}
-inline bool IsContinuation(const char* p) {
-    return (Byte(p) & 0xC0) == 0x80;
-}
-
-// The length of the well-formed sequence at p (not ASCII), or 0: no overlong forms, no
-// surrogates, nothing above U+10FFFF.
-inline std::size_t SequenceLength(const char* p, const char* end) {
-    const unsigned lead = Byte(p);
-    const std::ptrdiff_t room = end - p;
-    if (lead < 0xC2) return 0;
-    if (lead < 0xE0) return room >= 2 && IsContinuation(p + 1) ? 2 : 0;
-    if (lead < 0xF0) {
-        if (room < 3 || !IsContinuation(p + 1) || !IsContinuation(p + 2)) return 0;
-        const unsigned second = Byte(p + 1);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0)) return 0;
-        return 3;
-    }
-    if (lead < 0xF5) {
-        if (room < 4 || !IsContinuation(p + 1) || !IsContinuation(p + 2) || !IsContinuation(p + 3))
-            return 0;
-        const unsigned second = Byte(p + 1);
-        if ((lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) return 0;
-        return 4;
-    }
-    return 0;
-}
-
-inline char32_t Decode(const char* p, std::size_t length) {
-    if (length == 2) return (char32_t(Byte(p) & 0x1F) << 6) | (Byte(p + 1) & 0x3F);
-    if (length == 3)
-        return (char32_t(Byte(p) & 0x0F) << 12) | (char32_t(Byte(p + 1) & 0x3F) << 6) |
-               (Byte(p + 2) & 0x3F);
-    return (char32_t(Byte(p) & 0x07) << 18) | (char32_t(Byte(p + 1) & 0x3F) << 12) |
-           (char32_t(Byte(p + 2) & 0x3F) << 6) | (Byte(p + 3) & 0x3F);
-}
-
-// 1251 bytes of the code points below U+2200 (all that 1251 holds), "?" for the rest. Built
-// from the platform's own table, so both conversions always agree.
-class EncodeTable {
-public:
-    EncodeTable() {
-        bytes_.fill('?');
-        for (unsigned b = 0x80; b < 0x100; ++b) {
-            const std::string utf8 = Cp1251ToUtf8(std::string(1, static_cast<char>(b)));
-            const char32_t cp = Decode(utf8.data(), utf8.size());
-            if (cp < bytes_.size()) bytes_[cp] = static_cast<char>(b);
-        }
-    }
-    char Encode(char32_t cp) const { return cp < bytes_.size() ? bytes_[cp] : '?'; }
-
-private:
-    std::array<char, 0x2200> bytes_;
-};
-
-// The platform's tables are constants, so this is ready before any other initialisation.
-const EncodeTable kEncoding;
+using utf8::Byte;
+using utf8::Decode;
+using utf8::IsContinuation;
+using utf8::SequenceLength;
 
 // 1251 bytes of every two-byte sequence, by its lead byte C0..DF and its continuation's low six
-// bits; built from the table above.
+// bits: one look-up a Cyrillic letter.
 class TwoByteTable {
 public:
-    explicit TwoByteTable(const EncodeTable& table) {
+    constexpr TwoByteTable() {
         for (unsigned lead = 0; lead < 32; ++lead)
             for (unsigned low = 0; low < 64; ++low)
-                bytes_[lead * 64 + low] = table.Encode(char32_t(lead << 6) | low);
+                bytes_[lead * 64 + low] = utf8::EncodeCodePoint(char32_t(lead << 6) | low);
     }
     char Encode(const char* p) const {
         return bytes_[(Byte(p) & 0x1F) * 64 + (Byte(p + 1) & 0x3F)];
     }
 
 private:
-    std::array<char, 32 * 64> bytes_;
+    std::array<char, 32 * 64> bytes_{};
 };
 
-const TwoByteTable kTwoByteEncoding(kEncoding);
+constexpr TwoByteTable kTwoByteEncoding;
 
 // Checks the sequences that start before stop, one at a time; p ends after the last of them.
 bool CheckSequences(const char*& p, const char* stop, const char* end) {
@@ -238,7 +175,6 @@ bool IsValidUtf8Fast(std::string_view text) {
 }
 
 std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
-    const EncodeTable& table = kEncoding;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
     char* const start = out;
@@ -257,7 +193,7 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
         if (p < end && Byte(p) >= 0x80) {
             const std::size_t length = SequenceLength(p, end);
             if (length == 0) return kNotUtf8;
-            *out++ = table.Encode(Decode(p, length));
+            *out++ = utf8::EncodeCodePoint(Decode(p, length));
             p += length;
         }
     }
@@ -265,7 +201,6 @@ std::size_t ConvertUtf8ToCp1251(std::string_view utf8, char* out) {
 }
 
 std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
-    const EncodeTable& table = kEncoding;
     const TwoByteTable& pairs = kTwoByteEncoding;
     const char* p = utf8.data();
     const char* const end = p + utf8.size();
@@ -307,7 +242,7 @@ std::size_t ConvertValidUtf8ToCp1251(std::string_view utf8, char* out) {
             const unsigned lead = Byte(p);
             const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
             if (length > static_cast<std::size_t>(end - p)) break;
-            *out++ = table.Encode(Decode(p, length));
+            *out++ = utf8::EncodeCodePoint(Decode(p, length));
             p += length;
         }
     }

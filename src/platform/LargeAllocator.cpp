@@ -1,4 +1,4 @@
-#include "catalog/LargeAllocator.h"
+#include "platform/LargeAllocator.h"
 
 #include <cstdint>
 #include <cstdlib>

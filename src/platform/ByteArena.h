@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "catalog/LargeAllocator.h"
+#include "platform/LargeAllocator.h"
 
 namespace vorlat {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/FastUtf8.h"
+#include "platform/FastUtf8.h"
 #include "platform/Cp1251.h"
 
 using namespace vorlat;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FontText.h"
+#include "settings/FontText.h"
 
 namespace vorlat {
 

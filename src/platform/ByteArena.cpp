@@ -1,4 +1,4 @@
-#include "catalog/ByteArena.h"
+#include "platform/ByteArena.h"
 
 namespace vorlat {
 namespace {
