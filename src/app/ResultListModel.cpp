@@ -4,10 +4,11 @@
 
 namespace vorlat {
 
-ResultListModel::ResultListModel(QObject* parent) : QAbstractListModel(parent) {}
+ResultListModel::ResultListModel(const CatalogLists& catalog, QObject* parent)
+    : QAbstractListModel(parent), catalog_(catalog), rows_(catalog) {}
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.Size());
 }
 
 int ResultListModel::columnCount(const QModelIndex& parent) const {
@@ -17,35 +18,33 @@ int ResultListModel::columnCount(const QModelIndex& parent) const {
 QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
-    if (row >= rows_.size() || index.column() >= kResultColumnCount) return {};
-    return ToQt(rows_[row][index.column()]);
+    if (row >= rows_.Size() || index.column() >= kResultColumnCount) return {};
+    return ToQt(rows_.Text(row, static_cast<ResultColumn>(index.column())));
 }
 
 void ResultListModel::Clear() {
-    SetRows({});
+    Replace(NewRows());
 }
 
-void ResultListModel::SetRows(std::vector<ResultRow> rows) {
+void ResultListModel::Replace(ResultRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
 }
 
-void ResultListModel::AppendRows(std::vector<ResultRow> rows) {
-    if (rows.empty()) return;
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
-                 std::make_move_iterator(rows.end()));
-    endInsertRows();
-}
-
 void ResultListModel::RemoveRow(std::size_t row) {
-    if (row >= rows_.size()) return;
+    if (row >= rows_.Size()) return;
     const int at = static_cast<int>(row);
     beginRemoveRows(QModelIndex(), at, at);
-    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
+    rows_.Remove(row);
     endRemoveRows();
+}
+
+void ResultListModel::SetText(std::size_t row, ResultColumn column, std::string_view text) {
+    if (row >= rows_.Size()) return;
+    rows_.SetText(row, column, text);
+    const QModelIndex changed = index(static_cast<int>(row), column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole});
 }
 
 }  // namespace vorlat

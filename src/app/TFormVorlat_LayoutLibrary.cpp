@@ -99,7 +99,7 @@ void TFormVorlat::BuildSearchTab() {
     PageControlFind = new QTabWidget(TabSheet4);
     PageControlFind->setObjectName("PageControlFind");
     column->addWidget(PageControlFind, 1);
-    ResultLists = new ResultListModel(this);
+    ResultLists = new ResultListModel(Lg, this);
     ResultLists->setObjectName("ResultLists");
 
     TabSheet6 = AddPage(PageControlFind, "TabSheet6", "Авторы+Названия");

@@ -8,20 +8,26 @@ constexpr std::size_t kChunkSize = 8 << 20;
 }  // namespace
 
 char* ByteArena::Allocate(std::size_t size) {
-    if (chunks_.empty() || chunks_.back().capacity - used_ < size) {
+    if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
         const std::size_t capacity = size > kChunkSize ? size : kChunkSize;
         chunks_.push_back(
-            {std::unique_ptr<char, Free>(static_cast<char*>(AllocateLarge(capacity))), capacity});
-        used_ = 0;
+            {std::unique_ptr<char, Free>(static_cast<char*>(AllocateLarge(capacity))), capacity, 0});
     }
-    char* place = chunks_.back().bytes.get() + used_;
-    used_ += size;
+    Chunk& chunk = chunks_.back();
+    char* place = chunk.bytes.get() + chunk.used;
+    chunk.used += size;
     return place;
 }
 
 void ByteArena::Rewind(const Mark& mark) {
     chunks_.resize(mark.chunks);
-    used_ = mark.chunks == 0 ? 0 : mark.used;
+    if (!chunks_.empty()) chunks_.back().used = mark.used;
+}
+
+std::size_t ByteArena::CapacityBytes() const {
+    std::size_t bytes = 0;
+    for (const Chunk& chunk : chunks_) bytes += chunk.capacity;
+    return bytes;
 }
 
 }  // namespace vorlat

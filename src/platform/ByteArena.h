@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/LargeAllocator.h"
@@ -20,11 +21,19 @@ public:
     // Room for size bytes in one piece, to be written by the caller.
     char* Allocate(std::size_t size);
     // Returns the last bytes of the latest allocation, which the caller did not need.
-    void GiveBack(std::size_t size) { used_ -= size; }
+    void GiveBack(std::size_t size) { chunks_.back().used -= size; }
 
-    Mark Position() const { return {chunks_.size(), used_}; }
+    Mark Position() const { return {chunks_.size(), chunks_.empty() ? 0 : chunks_.back().used}; }
     // Drops everything allocated after mark was taken.
     void Rewind(const Mark& mark);
+    void Clear() { chunks_.clear(); }
+
+    // The chunks in the order they were taken; an allocation lies inside one chunk.
+    std::size_t ChunkCount() const { return chunks_.size(); }
+    const char* ChunkStart(std::size_t chunk) const { return chunks_[chunk].bytes.get(); }
+    std::size_t ChunkUsed(std::size_t chunk) const { return chunks_[chunk].used; }
+    // Bytes taken from the system, for measuring.
+    std::size_t CapacityBytes() const;
 
 private:
     struct Free {
@@ -33,10 +42,10 @@ private:
     struct Chunk {
         std::unique_ptr<char, Free> bytes;
         std::size_t capacity;
+        std::size_t used;
     };
 
     std::vector<Chunk> chunks_;
-    std::size_t used_ = 0;  // of the last chunk
 };
 
 }  // namespace vorlat

@@ -1,24 +1,27 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <cstddef>
+#include <string_view>
 
-#include "platform/StringColumn.h"
+#include "platform/TextColumn.h"
+#include "platform/TthIndex.h"
 
 namespace vorlat {
 
 // The DC client's share held in memory: entry i of both columns describes shared file i.
-// PrTTHIndex holds entry numbers ordered by TTH (case-insensitive).
+// PrTTHIndex holds the entry numbers ordered by TTH, letter case ignored.
 struct ShareLists {
-    StringColumn PrFileNames;
-    StringColumn PrTTHs;
-    std::vector<std::uint32_t> PrTTHIndex;
+    TextColumn PrFileNames;
+    TextColumn PrTTHs;
+    TthIndex PrTTHIndex;
 
-    void Clear() {
-        PrFileNames.Clear();
-        PrTTHs.Clear();
-        PrTTHIndex.clear();
-    }
+    std::size_t Count() const { return PrFileNames.Size(); }
+    bool Empty() const { return PrFileNames.Empty(); }
+
+    // Appends an entry and its number to PrTTHIndex, which stays unsorted until SortTthIndex.
+    void Add(std::string_view fileName, std::string_view tth);
+    void SortTthIndex() { PrTTHIndex.Sort(PrTTHs); }
+    void Clear();
 };
 
 }  // namespace vorlat

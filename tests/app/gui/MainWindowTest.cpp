@@ -22,6 +22,7 @@
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
+#include "catalog/ResultRows.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/LogSink.h"
@@ -397,22 +398,31 @@ void MainWindowTest::logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives()
     QCOMPARE(shownBehindTheBox, QString("\nsecond"));
 }
 
+// A catalogue hit shows the record's texts; a row with texts of its own shows those.
 void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
     TFormVorlat& window = fixture_->Open();
-    window.ResultLists->SetRows({{Utf8ToCp1251("Автор - Книга"), "a/b.pdf", "MD5A", "TTHA", "10"},
-                                 {"Second", "c/d.djvu", "MD5B", "TTHB", "20"}});
+    const std::string title = Utf8ToCp1251("Автор - Книга");
+    window.Lg.Add({.title = title, .fileName = "a/b.pdf", .md5 = "MD5A", .tth = "TTHA",
+                   .size = "10", .extension = "pdf"});
+    ResultRows rows = window.ResultLists->NewRows();
+    rows.AddRecord(0);
+    rows.AddTexts({"Second", "c/d.djvu", "", "TTHB", ""});
+    rows.AddRecord(0);
+    window.ResultLists->Replace(std::move(rows));
     const std::pair<QListView*, QStringList> expected[] = {
         {window.ListBoxFind, {QString::fromUtf8("Автор - Книга"), "Second"}},
         {window.ListBoxNameFiles, {"a/b.pdf", "c/d.djvu"}},
-        {window.ListBoxMD5, {"MD5A", "MD5B"}},
+        {window.ListBoxMD5, {"MD5A", ""}},
         {window.ListBoxTTH, {"TTHA", "TTHB"}},
-        {window.ListBoxSize, {"10", "20"}},
+        {window.ListBoxSize, {"10", ""}},
     };
-    window.ResultLists->RemoveRow(0);
+    window.ResultLists->RemoveRow(2);
     for (const auto& [view, texts] : expected) {
-        QCOMPARE(view->model()->rowCount(), 1);
         QVERIFY(view->uniformItemSizes());
-        QCOMPARE(view->model()->index(0, view->modelColumn()).data().toString(), texts[1]);
+        const QStringList shown = {view->model()->index(0, view->modelColumn()).data().toString(),
+                                   view->model()->index(1, view->modelColumn()).data().toString()};
+        QCOMPARE(view->model()->rowCount(), 2);
+        QCOMPARE(shown, texts);
     }
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorlat {
+
+struct CatalogLists;
+
+// The five result columns; row i of every column describes the same hit.
+enum ResultColumn : int {
+    kColumnFind = 0,  // the title line
+    kColumnNameFiles,
+    kColumnMD5,
+    kColumnTTH,
+    kColumnSize,
+    kResultColumnCount
+};
+
+// The five texts of a row that is not (or no longer) a plain catalogue record, in 1251.
+using ResultTexts = std::array<std::string, kResultColumnCount>;
+
+// The rows behind the five result views. A catalogue hit is its record number, its texts read
+// from the catalogue when asked for; only rows that carry texts of their own (share hits, rows
+// rewritten by a command) keep them. Rows are added and removed in all five columns together,
+// so the columns stay aligned by construction.
+class ResultRows {
+public:
+    explicit ResultRows(const CatalogLists& catalog) : catalog_(&catalog) {}
+
+    std::size_t Size() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    std::string_view Text(std::size_t row, ResultColumn column) const;
+    // The catalogue record of a row; false for a row that has texts of its own only.
+    bool RecordOf(std::size_t row, std::uint32_t& record) const;
+
+    void Clear();
+    void Reserve(std::size_t rows) { rows_.reserve(rows); }
+    void AddRecord(std::uint32_t record) { rows_.push_back({record, kNone}); }
+    void AddTexts(ResultTexts texts);
+    // Gives the row a text of its own in one column; the others keep theirs.
+    void SetText(std::size_t row, ResultColumn column, std::string_view text);
+    void Remove(std::size_t row);
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Row {
+        std::uint32_t record;  // kNone for a row with texts of its own only
+        std::uint32_t texts;   // into texts_, or kNone
+    };
+
+    const CatalogLists* catalog_;
+    std::vector<Row> rows_;
+    std::vector<ResultTexts> texts_;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,34 @@
+#include "platform/TextColumn.h"
+
+#include <cstring>
+
+namespace vorlat {
+
+void TextColumn::Add(std::string_view text) {
+    char* place = bytes_.Allocate(text.size());
+    if (!text.empty()) std::memcpy(place, text.data(), text.size());
+    const std::size_t chunk = bytes_.ChunkCount() - 1;
+    const auto offset = static_cast<std::uint64_t>(place - bytes_.ChunkStart(chunk));
+    starts_.push_back((std::uint64_t{chunk} << kOffsetBits) | offset);
+}
+
+std::string_view TextColumn::operator[](std::size_t i) const {
+    const std::uint64_t start = starts_[i];
+    const std::size_t chunk = ChunkOf(start);
+    const std::size_t end = i + 1 < starts_.size() && ChunkOf(starts_[i + 1]) == chunk
+                                ? OffsetOf(starts_[i + 1])
+                                : bytes_.ChunkUsed(chunk);
+    return {bytes_.ChunkStart(chunk) + OffsetOf(start), end - OffsetOf(start)};
+}
+
+void TextColumn::Clear() {
+    bytes_.Clear();
+    starts_.clear();
+    starts_.shrink_to_fit();
+}
+
+std::size_t TextColumn::CapacityBytes() const {
+    return bytes_.CapacityBytes() + starts_.capacity() * sizeof(std::uint64_t);
+}
+
+}  // namespace vorlat

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/ByteArena.h"
+
+namespace vorlat {
+
+// A list of texts for millions of entries: the bytes in an arena, which never copies them as
+// it grows, and eight bytes an entry for where its text starts. Entry i's number is i.
+class TextColumn {
+public:
+    void Add(std::string_view text);
+    std::size_t Size() const { return starts_.size(); }
+    bool Empty() const { return starts_.empty(); }
+    std::string_view operator[](std::size_t i) const;
+    void Clear();
+    // Bytes held for the texts and the entries, for measuring.
+    std::size_t CapacityBytes() const;
+
+private:
+    static constexpr int kOffsetBits = 40;
+    static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
+    static std::size_t OffsetOf(std::uint64_t start) {
+        return start & ((std::uint64_t{1} << kOffsetBits) - 1);
+    }
+
+    ByteArena bytes_;
+    // Chunk number and offset in it; a text ends where the next one of its chunk starts, or
+    // where the chunk's used bytes end.
+    std::vector<std::uint64_t> starts_;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,19 @@
+#include "share/ShareLists.h"
+
+#include <cstdint>
+
+namespace vorlat {
+
+void ShareLists::Add(std::string_view fileName, std::string_view tth) {
+    PrTTHIndex.Add(static_cast<std::uint32_t>(Count()));
+    PrFileNames.Add(fileName);
+    PrTTHs.Add(tth);
+}
+
+void ShareLists::Clear() {
+    PrFileNames.Clear();
+    PrTTHs.Clear();
+    PrTTHIndex.Clear();
+}
+
+}  // namespace vorlat
