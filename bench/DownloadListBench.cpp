@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 class CountingProgress final : public vorlat::ProgressSink {
 public:
     void Show(std::string_view text) override { shownBytes += text.size(); }
+    void ShowCounter(std::string_view) override {}
     void Pump() override { ++pumps; }
     void Beep() override {}
     void Pause(int) override {}

@@ -9,13 +9,19 @@
 
 namespace vorlat {
 
-GuiProgressSink::GuiProgressSink(QLabel& statusPanel, std::vector<MemoLogSink*> memos)
-    : statusPanel_(statusPanel), memos_(std::move(memos)) {}
+GuiProgressSink::GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel,
+                                 std::vector<MemoLogSink*> memos)
+    : counterPanel_(counterPanel), statusPanel_(statusPanel), memos_(std::move(memos)) {}
 
 void GuiProgressSink::Show(std::string_view text) {
     text_.assign(text);
     textChanged_ = true;
     if (Due()) Refresh();
+}
+
+void GuiProgressSink::ShowCounter(std::string_view text) {
+    counter_.assign(text);
+    counterChanged_ = true;
 }
 
 void GuiProgressSink::Pump() {
@@ -31,6 +37,10 @@ void GuiProgressSink::Pause(int milliseconds) {
 }
 
 void GuiProgressSink::Flush() {
+    if (counterChanged_) {
+        counterPanel_.setText(ToQt(counter_));
+        counterChanged_ = false;
+    }
     if (textChanged_) {
         statusPanel_.setText(ToQt(text_));
         textChanged_ = false;
@@ -48,6 +58,7 @@ bool GuiProgressSink::Due() {
 
 void GuiProgressSink::Refresh() {
     Flush();
+    counterPanel_.repaint();
     statusPanel_.repaint();
     // Input, pending paints and timers; a click on Stop is handled here.
     QCoreApplication::processEvents();

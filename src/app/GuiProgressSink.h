@@ -19,9 +19,10 @@ class GuiProgressSink final : public ProgressSink {
 public:
     static constexpr std::chrono::milliseconds kInterval{15};
 
-    GuiProgressSink(QLabel& statusPanel, std::vector<MemoLogSink*> memos);
+    GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, std::vector<MemoLogSink*> memos);
 
     void Show(std::string_view text) override;
+    void ShowCounter(std::string_view text) override;
     void Pump() override;
     void Beep() override;
     void Pause(int milliseconds) override;
@@ -33,10 +34,13 @@ private:
     bool Due();
     void Refresh();
 
+    QLabel& counterPanel_;
     QLabel& statusPanel_;
     std::vector<MemoLogSink*> memos_;
     std::string text_;
     bool textChanged_ = false;
+    std::string counter_;
+    bool counterChanged_ = false;
     bool started_ = false;
     std::chrono::steady_clock::time_point lastRefresh_;
 };

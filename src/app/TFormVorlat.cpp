@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <exception>
 
+#include "app/DesktopShell.h"
 #include "app/Dialogs.h"
 #include "app/GuiProgressSink.h"
 #include "app/MemoLogSink.h"
@@ -20,7 +21,9 @@ namespace vorlat {
 TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
-      exeFolder_(exeFolder.toStdU16String()) {
+      exeFolder_(exeFolder.toStdU16String()),
+      desktopShell_(std::make_unique<DesktopShell>()),
+      shell_(desktopShell_.get()) {
     setObjectName("FormVorlat");
     setWindowTitle(QString("Синхронизация с %1").arg(kLibraryHost));
     setFont(ui::Tahoma(11));
@@ -47,7 +50,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     memoLogInPrSink_ = std::make_unique<MemoLogSink>(*MemoLogInPr);
     memoFulNSink_ = std::make_unique<MemoLogSink>(*MemoFulN);
     progress_ = std::make_unique<GuiProgressSink>(
-        *StatusPanel1,
+        *StatusPanel0, *StatusPanel1,
         std::vector<MemoLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(), memoFulNSink_.get()});
     SetProgressSink(progress_.get());
 

@@ -32,6 +32,7 @@ class QTextBrowser;
 namespace vorlat {
 
 class Dialogs;
+class Shell;
 class GuiProgressSink;
 class LogSink;
 class MemoLogSink;
@@ -225,6 +226,9 @@ public:
     // and the settings files and work files must still be found there.
     const std::filesystem::path& ExeFolder() const { return exeFolder_; }
     Dialogs& DialogsSeam() { return dialogs_; }
+    // Programs, documents and the clipboard; tests put a recording shell in place.
+    Shell& ShellSeam() { return *shell_; }
+    void SetShell(Shell& shell) { shell_ = &shell; }
 
     // Log sinks of the two log memos and of the details memo.
     LogSink& MemoLogLog();
@@ -305,6 +309,8 @@ private:
 
     Dialogs& dialogs_;
     std::filesystem::path exeFolder_;
+    std::unique_ptr<Shell> desktopShell_;
+    Shell* shell_;
     std::unique_ptr<MemoLogSink> memoLogSink_;
     std::unique_ptr<MemoLogSink> memoLogInPrSink_;
     std::unique_ptr<MemoLogSink> memoFulNSink_;

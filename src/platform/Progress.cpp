@@ -12,6 +12,10 @@ void ShowProgress(std::string_view text) {
     if (g_sink) g_sink->Show(text);
 }
 
+void ShowCounter(std::string_view text) {
+    if (g_sink) g_sink->ShowCounter(text);
+}
+
 void ProcessMessages() {
     if (g_sink) g_sink->Pump();
 }

@@ -11,6 +11,7 @@ class ProgressSink {
 public:
     virtual ~ProgressSink() = default;
     virtual void Show(std::string_view text) = 0;  // status-bar panel 1, then repaint and pump
+    virtual void ShowCounter(std::string_view text) = 0;  // status-bar panel 0
     virtual void Pump() = 0;                       // process pending messages
     virtual void Beep() = 0;
     virtual void Pause(int milliseconds) = 0;
@@ -20,6 +21,8 @@ void SetProgressSink(ProgressSink* sink);
 ProgressSink* CurrentProgressSink();
 
 void ShowProgress(std::string_view text);
+// A counter such as "3/25" in the status bar's first panel; shown with the next repaint.
+void ShowCounter(std::string_view text);
 void ProcessMessages();
 void SystemBeep();
 void PauseMs(int milliseconds);

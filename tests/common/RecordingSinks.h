@@ -21,6 +21,7 @@ public:
         shown.emplace_back(text);
         Pump();
     }
+    void ShowCounter(std::string_view text) override { counters.emplace_back(text); }
     void Pump() override {
         ++pumps;
         if (onPump) onPump();
@@ -31,6 +32,7 @@ public:
     }
 
     std::vector<std::string> shown;
+    std::vector<std::string> counters;
     std::vector<std::string> events;
     long pumps = 0;
     std::function<void()> onPump;  // stands in for a click handled while messages are pumped

@@ -1,0 +1,77 @@
+#include "app/DesktopShell.h"
+
+// Before Qt's headers, whose "signals" keyword GIO's headers use as a name.
+#ifdef _WIN32
+#include <windows.h>
+#include <shlwapi.h>
+#else
+#include <gio/gio.h>
+#endif
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QUrl>
+#include <memory>
+
+#include "app/QtText.h"
+
+namespace vorlat {
+namespace {
+
+QString ToQt(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
+#ifndef _WIN32
+template <class T>
+struct GObjectDeleter {
+    void operator()(T* object) const { g_object_unref(object); }
+};
+struct GFreeDeleter {
+    void operator()(void* memory) const { g_free(memory); }
+};
+#endif
+
+}  // namespace
+
+bool DesktopShell::StartProgram(const std::filesystem::path& program, std::string_view argument) {
+    return QProcess::startDetached(ToQt(program), {vorlat::ToQt(argument)});
+}
+
+bool DesktopShell::OpenDocument(const std::filesystem::path& document) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(document)));
+}
+
+std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem::path& document) {
+#ifdef _WIN32
+    const std::wstring extension = document.extension().wstring();
+    if (extension.empty()) return {};
+    wchar_t program[MAX_PATH];
+    DWORD size = MAX_PATH;
+    if (AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, extension.c_str(), nullptr, program,
+                          &size) != S_OK)
+        return {};
+    return std::filesystem::path(program);
+#else
+    // The type is guessed from the name alone: the document need not exist.
+    const std::string name = document.filename().string();
+    std::unique_ptr<char, GFreeDeleter> type(
+        g_content_type_guess(name.c_str(), nullptr, 0, nullptr));
+    if (!type) return {};
+    std::unique_ptr<GAppInfo, GObjectDeleter<GAppInfo>> app(
+        g_app_info_get_default_for_type(type.get(), FALSE));
+    if (!app) return {};
+    const char* executable = g_app_info_get_executable(app.get());
+    if (!executable || !*executable) return {};
+    std::unique_ptr<char, GFreeDeleter> full(g_find_program_in_path(executable));
+    return full ? std::filesystem::path(full.get()) : std::filesystem::path();
+#endif
+}
+
+void DesktopShell::SetClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(vorlat::ToQt(text));
+}
+
+}  // namespace vorlat

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Shell.h"
+
+namespace vorlat {
+
+// The real desktop: QProcess, QDesktopServices, the clipboard, and the system's own record of
+// which program opens which type (GIO on Linux, the shell's associations on Windows).
+class DesktopShell final : public Shell {
+public:
+    bool StartProgram(const std::filesystem::path& program, std::string_view argument) override;
+    bool OpenDocument(const std::filesystem::path& document) override;
+    std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) override;
+    void SetClipboardText(std::string_view text) override;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace vorlat {
+
+// What the commands ask of the desktop: starting a program, opening a document with the
+// program associated with its type, finding that program, and the clipboard. The window
+// installs the real one; tests install a recording one, so that nothing is started.
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Starts program with one argument (1251 text), which reaches it unchanged as one argument
+    // with no command interpreter in between. False when the program could not be started.
+    virtual bool StartProgram(const std::filesystem::path& program, std::string_view argument) = 0;
+    // Opens a document as a double click in the file manager would. False on failure.
+    virtual bool OpenDocument(const std::filesystem::path& document) = 0;
+    // The full path of the program associated with the document's type; empty when none is.
+    virtual std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) = 0;
+    // Puts 1251 text on the clipboard.
+    virtual void SetClipboardText(std::string_view text) = 0;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Shell.h"
+
+namespace vorlat::test {
+
+// Records what a command would start, open or copy, and starts nothing. associations gives
+// the program for a document's extension (".pdf").
+class RecordingShell final : public Shell {
+public:
+    struct Started {
+        std::filesystem::path program;
+        std::string argument;
+        bool operator==(const Started&) const = default;
+    };
+
+    bool StartProgram(const std::filesystem::path& program, std::string_view argument) override {
+        started.push_back({program, std::string(argument)});
+        return startSucceeds;
+    }
+    bool OpenDocument(const std::filesystem::path& document) override {
+        opened.push_back(document);
+        return true;
+    }
+    std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) override {
+        const auto it = associations.find(document.extension().string());
+        return it == associations.end() ? std::filesystem::path() : it->second;
+    }
+    void SetClipboardText(std::string_view text) override { clipboard.emplace_back(text); }
+
+    std::vector<Started> started;
+    std::vector<std::filesystem::path> opened;
+    std::vector<std::string> clipboard;
+    std::map<std::string, std::filesystem::path> associations;
+    bool startSucceeds = true;
+};
+
+}  // namespace vorlat::test
