@@ -10,7 +10,7 @@
 namespace vorlat {
 
 GuiProgressSink::GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel,
-                                 std::vector<MemoLogSink*> memos)
+                                 std::vector<BufferedLogSink*> memos)
     : counterPanel_(counterPanel), statusPanel_(statusPanel), memos_(std::move(memos)) {}
 
 void GuiProgressSink::Show(std::string_view text) {
@@ -45,7 +45,7 @@ void GuiProgressSink::Flush() {
         statusPanel_.setText(ToQt(text_));
         textChanged_ = false;
     }
-    for (MemoLogSink* memo : memos_) memo->Flush();
+    for (BufferedLogSink* memo : memos_) memo->Flush();
 }
 
 bool GuiProgressSink::Due() {

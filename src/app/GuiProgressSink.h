@@ -10,7 +10,7 @@ class QLabel;
 
 namespace vorlat {
 
-class MemoLogSink;
+class BufferedLogSink;
 
 // Status text, message pump, beep and pause for long operations that run on the GUI thread.
 // Painting and pumping are limited to one every kInterval, so a loop may call Show or Pump a
@@ -19,7 +19,7 @@ class GuiProgressSink final : public ProgressSink {
 public:
     static constexpr std::chrono::milliseconds kInterval{15};
 
-    GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, std::vector<MemoLogSink*> memos);
+    GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, std::vector<BufferedLogSink*> memos);
 
     void Show(std::string_view text) override;
     void ShowCounter(std::string_view text) override;
@@ -36,7 +36,7 @@ private:
 
     QLabel& counterPanel_;
     QLabel& statusPanel_;
-    std::vector<MemoLogSink*> memos_;
+    std::vector<BufferedLogSink*> memos_;
     std::string text_;
     bool textChanged_ = false;
     std::string counter_;

@@ -4,9 +4,26 @@
 #include <QScrollBar>
 #include <QTextDocument>
 
+#include "app/LogView.h"
 #include "app/QtText.h"
 
 namespace vorlat {
+
+void LogViewSink::Clear() {
+    view_.Clear();
+    added_ = false;
+}
+
+void LogViewSink::Add(std::string_view line) {
+    view_.AppendLine(line);
+    added_ = true;
+}
+
+void LogViewSink::Flush() {
+    if (!added_) return;
+    added_ = false;
+    view_.ShowNewLines();
+}
 
 MemoLogSink::MemoLogSink(QPlainTextEdit& memo) : memo_(memo) {
     // A log can take a million lines; an undo record of each batch would double the memory.

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <exception>
+#include <new>
 
 #include "app/DesktopShell.h"
 #include "app/Dialogs.h"
@@ -46,12 +47,13 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     MemoFulNFont.size = 11;
     ApplyAppearance(*MemoFulN, MemoFulNFont, MemoFulNColor);
 
-    memoLogSink_ = std::make_unique<MemoLogSink>(*MemoLog);
-    memoLogInPrSink_ = std::make_unique<MemoLogSink>(*MemoLogInPr);
+    memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
+    memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
     memoFulNSink_ = std::make_unique<MemoLogSink>(*MemoFulN);
     progress_ = std::make_unique<GuiProgressSink>(
         *StatusPanel0, *StatusPanel1,
-        std::vector<MemoLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(), memoFulNSink_.get()});
+        std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
+                                      memoFulNSink_.get()});
     SetProgressSink(progress_.get());
 
     PageControlAll->setCurrentWidget(TabSheet3);
@@ -134,6 +136,10 @@ void TFormVorlat::RunHandler(const std::function<void()>& handler) {
     // What the command logged before it failed is shown behind the error box.
     try {
         handler();
+    } catch (const std::bad_alloc&) {
+        // What the command held is released by now, so the box and the log can be shown.
+        FlushOutput();
+        dialogs_.ShowError(QStringLiteral("Out of memory"));
     } catch (const std::exception& error) {
         FlushOutput();
         dialogs_.ShowError(ToQt(error.what()));

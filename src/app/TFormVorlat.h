@@ -35,6 +35,8 @@ class Dialogs;
 class Shell;
 class GuiProgressSink;
 class LogSink;
+class LogView;
+class LogViewSink;
 class MemoLogSink;
 class RadioGroup;
 class ResultListModel;
@@ -99,7 +101,7 @@ public:
     QCheckBox* CBoxUtf8ToAnsi = nullptr;
     QCheckBox* CkBoxFilename = nullptr;
     QGroupBox* GroupBoxLog = nullptr;
-    QPlainTextEdit* MemoLog = nullptr;
+    LogView* MemoLog = nullptr;
     QFrame* PanelControl = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;
@@ -113,7 +115,7 @@ public:
     QLineEdit* EditFileNameProxy = nullptr;
     QPushButton* ButtonGetFileNameProxy = nullptr;
     QGroupBox* GBoxLogInPr = nullptr;
-    QPlainTextEdit* MemoLogInPr = nullptr;
+    LogView* MemoLogInPr = nullptr;
     QFrame* PanelControlIn = nullptr;
     QPushButton* ButtonProxiIn = nullptr;
     QPushButton* ButtonProxyAll = nullptr;
@@ -311,8 +313,8 @@ private:
     std::filesystem::path exeFolder_;
     std::unique_ptr<Shell> desktopShell_;
     Shell* shell_;
-    std::unique_ptr<MemoLogSink> memoLogSink_;
-    std::unique_ptr<MemoLogSink> memoLogInPrSink_;
+    std::unique_ptr<LogViewSink> memoLogSink_;
+    std::unique_ptr<LogViewSink> memoLogInPrSink_;
     std::unique_ptr<MemoLogSink> memoFulNSink_;
     std::unique_ptr<GuiProgressSink> progress_;
     bool destroyed_ = false;

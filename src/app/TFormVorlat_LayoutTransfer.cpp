@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/LogView.h"
 #include "app/SiteNames.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
@@ -69,8 +70,8 @@ void TFormVorlat::BuildDownloadListTab() {
     column->addWidget(GroupBoxLoadFromCSV);
 
     GroupBoxLog = Group(GroupBox1, "GroupBoxLog", "Log");
-    MemoLog = Memo(GroupBoxLog, "MemoLog");
-    MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoLog = new LogView(GroupBoxLog);
+    MemoLog->setObjectName("MemoLog");
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     (new QVBoxLayout(GroupBoxLog))->addWidget(MemoLog);
@@ -112,7 +113,8 @@ void TFormVorlat::BuildQueueTab() {
     column->addWidget(GBoxFileNameProxy);
 
     GBoxLogInPr = Group(TabSheet2, "GBoxLogInPr", " Log \"интеграции\" ");
-    MemoLogInPr = Memo(GBoxLogInPr, "MemoLogInPr");
+    MemoLogInPr = new LogView(GBoxLogInPr);
+    MemoLogInPr->setObjectName("MemoLogInPr");
     MemoLogInPr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MemoLogInPr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     (new QVBoxLayout(GBoxLogInPr))->addWidget(MemoLogInPr);

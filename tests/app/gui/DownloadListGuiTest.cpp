@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "app/LogView.h"
 #include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"

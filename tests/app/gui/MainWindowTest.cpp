@@ -19,6 +19,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
@@ -114,7 +115,7 @@ void MainWindowTest::controlsCarryTheirNamesCaptionsAndKinds_data() {
     row("CBoxUtf8ToAnsi", "QCheckBox", "Utf8ToAnsi");
     row("CkBoxFilename", "QCheckBox", "Не пустой Filename");
     row("GroupBoxLog", "QGroupBox", "Log");
-    row("MemoLog", "QPlainTextEdit", "");
+    row("MemoLog", "vorlat::LogView", "");
     row("PanelControl", "QFrame", "");
     row("ButtonStart", "QPushButton", "Создать список загружаемых файлов! Start");
     row("ButtonStop", "QPushButton", "Stop");
@@ -130,7 +131,7 @@ void MainWindowTest::controlsCarryTheirNamesCaptionsAndKinds_data() {
     row("EditFileNameProxy", "QLineEdit", "");
     row("ButtonGetFileNameProxy", "QPushButton", "?");
     row("GBoxLogInPr", "QGroupBox", " Log \"интеграции\" ");
-    row("MemoLogInPr", "QPlainTextEdit", "");
+    row("MemoLogInPr", "vorlat::LogView", "");
     row("PanelControlIn", "QFrame", "");
     row("ButtonProxiIn", "QPushButton", "Интегрировать");
     row("ButtonProxyAll", "QPushButton", "Всего прокси");
@@ -354,11 +355,20 @@ void MainWindowTest::failingCommandShowsTheErrorAndGetsItsButtonBack() {
     QCOMPARE(fixture_->dialogs.errors,
              QStringList{QString::fromUtf8("Не удаётся открыть файл \"список.txt\"")});
 
+    // Running out of memory ends the command the same way, not the program.
+    window.RunHandler([&] {
+        LongOperationFrame frame(window, {window.ButtonStart});
+        throw std::bad_alloc();
+    });
+    QVERIFY(window.ButtonStart->isEnabled());
+    QCOMPARE(fixture_->dialogs.errors.size(), 2);
+    QCOMPARE(fixture_->dialogs.errors.last(), QString("Out of memory"));
+
     // The program keeps running: the next command runs normally.
     bool ran = false;
     window.RunHandler([&] { ran = true; });
     QVERIFY(ran);
-    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QCOMPARE(fixture_->dialogs.errors.size(), 2);
 }
 
 void MainWindowTest::frameFlushesTheLastStatusAndLogLinesWhenTheCommandEnds() {

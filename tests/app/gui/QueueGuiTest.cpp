@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/LogView.h"
 #include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Files.h"
