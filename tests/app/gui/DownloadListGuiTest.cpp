@@ -113,6 +113,8 @@ QStringList DownloadListGuiTest::MemoLines() const {
     return text.isEmpty() ? QStringList() : text.split('\n');
 }
 
+// The filters' rules are the core's; these rows check that the window hands over the edits and
+// check boxes and shows what comes back.
 void DownloadListGuiTest::buildsTheListLogAndStatus_data() {
     QTest::addColumn<QString>("extensions");
     QTest::addColumn<bool>("requireFilename");
@@ -124,12 +126,6 @@ void DownloadListGuiTest::buildsTheListLogAndStatus_data() {
     QTest::newRow("listed extensions, letter case ignored")
         << "pdf;djvu;" << true << true << QByteArray("AAA BBB FFF")
         << QStringList{kLineA, kLineB, kLineF} << "4000000013" << 4;
-    QTest::newRow("no final semicolon: the last entry never matches")
-        << "pdf;djvu" << true << false << QByteArray("AAA FFF") << QStringList{kLineA, kLineF}
-        << "2000000013" << 3;
-    QTest::newRow("a blank typed inside is part of the entry")
-        << "pdf; djvu;" << true << false << QByteArray("AAA FFF") << QStringList{kLineA, kLineF}
-        << "2000000013" << 3;
     QTest::newRow("all extensions, blank Filename kept")
         << " " << false << false << QByteArray("AAA BBB CCC DDD FFF")
         << QStringList{kLineA, kLineB, kLineC, kLineD, kLineF} << "4000000025" << 6;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/QtText.h"
+#include "platform/Cp1251.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/gui/ScriptedDialogs.h"
@@ -20,8 +21,11 @@ struct WindowFixture {
     std::unique_ptr<TFormVorlat> window;
     std::unique_ptr<TFormEdit> formEdit;
 
-    TFormVorlat& Open() {
-        window = std::make_unique<TFormVorlat>(dialogs, ToQt(exeFolder.Path()));
+    TFormVorlat& Open() { return OpenIn(QString::fromStdString(Cp1251ToUtf8(exeFolder.Path()))); }
+    // The window of a program that sits in folder (for a folder whose name 1251 cannot hold).
+    TFormVorlat& OpenIn(const QString& folder) {
+        Close();
+        window = std::make_unique<TFormVorlat>(dialogs, folder);
         formEdit = std::make_unique<TFormEdit>(window.get());
         window->SetFormEdit(formEdit.get());
         return *window;
