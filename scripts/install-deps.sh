@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; skips apt when all are present.
+# Installs the Debian packages the build and the tests use; skips apt when all are present.
+# shared-mime-info lets GIO guess a document's type from its name (tested for real).
 set -euo pipefail
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libcurl4-openssl-dev
-          libglib2.0-dev libgtest-dev libgmock-dev libbenchmark-dev shared-mime-info)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
+          libgtest-dev shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them all (the benchmarks are built, not run, so they keep
-# compiling). Exits non-zero when any test fails.
+# compiling). Then builds the core alone, without Qt, and runs its tests, so that the core stays
+# free of Qt by a check. Exits non-zero when any test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_SANITIZE=ON -DBUILD_TESTING=ON -DVORLAT_BUILD_BENCH=ON
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_SANITIZE=ON -DBUILD_TESTING=ON \
+    -DVORLAT_BUILD_BENCH=ON
 cmake --build build/test
 ctest --test-dir build/test --output-on-failure --timeout 300
+
+cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_BUILD_GUI=OFF \
+    -DBUILD_TESTING=ON
+cmake --build build/core
+ctest --test-dir build/core --output-on-failure --timeout 300

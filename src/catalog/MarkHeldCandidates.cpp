@@ -19,15 +19,42 @@ namespace {
 // Formatting a status text per candidate would cost more than the matching itself.
 constexpr std::size_t kProgressEvery = 4096;
 
-// The ids of the candidates whose TTH occurs in the file's text, some perhaps more than once.
-// Empty, and false, when the file is not valid UTF-8: its converted text is empty then.
+// The candidates found in one file, each once however often its TTH occurs: memory grows with
+// the catalogue, never with the file.
+class FoundInFile {
+public:
+    explicit FoundInFile(std::size_t candidates) : seen_(candidates, false) {}
+
+    // Takes the ids of a scan and empties scanned.
+    void Take(std::vector<std::uint32_t>& scanned) {
+        for (std::uint32_t id : scanned) {
+            if (seen_[id]) continue;
+            seen_[id] = true;
+            ids_.push_back(id);
+        }
+        scanned.clear();
+    }
+    void Clear() {
+        for (std::uint32_t id : ids_) seen_[id] = false;
+        ids_.clear();
+    }
+    const std::vector<std::uint32_t>& Ids() const { return ids_; }
+
+private:
+    std::vector<bool> seen_;
+    std::vector<std::uint32_t> ids_;
+};
+
+// Collects the candidates whose TTH occurs in the file's text. None, and false, when the file
+// is not valid UTF-8: its converted text is empty then.
 //
 // The file is read in blocks of bounded size whatever its lines, so a TTH may be cut between
 // two blocks: the seam (the end of one block and the start of the next, each one pattern long
 // but a byte) is scanned on its own. A TTH found in a seam may be found in a block too, which
-// does no harm, since a candidate is marked held once whatever the count.
-bool FindHeld(const ScannedFile& file, TthMatcher& matcher, std::vector<std::uint32_t>& found) {
-    found.clear();
+// does no harm, since each candidate is taken once.
+bool FindHeld(const ScannedFile& file, TthMatcher& matcher, FoundInFile& held) {
+    held.Clear();
+    std::vector<std::uint32_t> found;
     const bool convert = !matcher.Empty() && !matcher.SameMatchesInUtf8();
     const std::size_t overlap = matcher.Empty() ? 0 : matcher.LongestPattern() - 1;
     std::unique_ptr<char[]> converted;
@@ -37,7 +64,7 @@ bool FindHeld(const ScannedFile& file, TthMatcher& matcher, std::vector<std::uin
     for (std::string_view block; reader.Next(block);) {
         if (!convert) {
             if (!IsValidUtf8Fast(block)) {
-                found.clear();
+                held.Clear();
                 return false;
             }
         } else {
@@ -47,7 +74,7 @@ bool FindHeld(const ScannedFile& file, TthMatcher& matcher, std::vector<std::uin
             }
             const std::size_t length = ConvertUtf8ToCp1251(block, converted.get());
             if (length == kNotUtf8) {
-                found.clear();
+                held.Clear();
                 return false;
             }
             block = std::string_view(converted.get(), length);
@@ -58,6 +85,7 @@ bool FindHeld(const ScannedFile& file, TthMatcher& matcher, std::vector<std::uin
                 matcher.Scan(seam, found);
             }
             matcher.Scan(block, found);
+            held.Take(found);
             seam.assign(block.substr(block.size() > overlap ? block.size() - overlap : 0));
         }
         ProcessMessages();
@@ -78,12 +106,12 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
                        [&candidates](std::uint32_t id) { return candidates.Tth(id); });
     const std::string fileCount = std::to_string(files.size());
     const std::string candidateCount = std::to_string(count);
-    std::vector<std::uint32_t> found;
+    FoundInFile held(count);
     for (std::size_t h = 0; h < files.size(); ++h) {
         const std::string& path = files[h].text;
         ShowProgress(std::to_string(h) + " " + fileCount + " Load... " + path);
-        if (FindHeld(files[h], matcher, found)) {
-            for (std::uint32_t id : found) candidates.MarkHeld(id);
+        if (FindHeld(files[h], matcher, held)) {
+            for (std::uint32_t id : held.Ids()) candidates.MarkHeld(id);
         } else {
             log.Add(download_list_texts::kFileNotUtf8 + path);
         }

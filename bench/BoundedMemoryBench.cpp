@@ -1,0 +1,95 @@
+// Peak memory of the download list on files whose lines are huge: a hash file that is one
+// 50 MB line of TTH letters, and a 50 MB catalogue whose lines end in CR alone. Both must be
+// read in memory bounded by a small multiple of the 256 KiB block, whatever the line length.
+//
+//   bounded_memory_bench [--data DIR] [--megabytes N]
+//
+// Prints the growth of the peak resident set of each run; exits 2 when one exceeds 32 MiB.
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "catalog/DownloadListBuilder.h"
+#include "platform/LogSink.h"
+
+namespace {
+
+class NoLog final : public vorlat::LogSink {
+public:
+    void Clear() override {}
+    void Add(std::string_view) override {}
+};
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs the download list on the folder and returns how much the peak grew, in MiB.
+double PeakGrowth(const std::string& folder, bool& ok) {
+    vorlat::DownloadListOptions options;
+    options.csvFolder = folder + "/csv";
+    options.tthFolder = folder + "/tth";
+    options.url = "u=";
+    options.outputPath = folder + "/list.txt";
+    NoLog log;
+    bool stop = false;
+    const long before = PeakKilobytes();
+    vorlat::BuildDownloadList(options, log, stop);
+    ok = std::filesystem::file_size(options.outputPath) > 0;
+    return (PeakKilobytes() - before) / 1024.0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string data = "bench-data-memory";
+    std::size_t megabytes = 50;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--data") data = argv[i + 1];
+        if (flag == "--megabytes") megabytes = std::stoul(argv[i + 1]);
+    }
+    const std::size_t size = megabytes << 20;
+    const std::string header =
+        "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","
+        "\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"";
+    // Records past the first thirty have no Filename and are left out, so that the peak shows
+    // the reading and not the records kept.
+    const auto record = [](int i, std::size_t tthLength) {
+        return "\"T\",\"A\",\"1\",\"i\",\"1\",\"1\",\"c\",\"M" + std::to_string(i) + "\",\"e\",\"" +
+               std::string(tthLength, static_cast<char>('B' + i % 20)) + "\",\"pdf\",\"" +
+               (i < 30 ? "f" : "") + "\"";
+    };
+
+    // TTHs of three lengths, and a hash file of one line of letters that occur in all of them.
+    std::filesystem::remove_all(data);
+    std::string csv = header + "\r\n";
+    for (int i = 0; i < 30; ++i) csv += record(i, 37 + i % 3) + "\r\n";
+    Write(data + "/tth-line/csv/index.csv", csv);
+    Write(data + "/tth-line/tth/h.xml", std::string(size, 'B'));
+
+    // A catalogue of the same size whose lines all end in CR.
+    std::string crOnly = header + "\r";
+    for (int i = 0; crOnly.size() < size; ++i) crOnly += record(i, 39) + "\r";
+    Write(data + "/cr-only/csv/index.csv", crOnly);
+    std::filesystem::create_directories(data + "/cr-only/tth");
+
+    bool ok1 = false, ok2 = false;
+    const double line = PeakGrowth(data + "/tth-line", ok1);
+    const double cr = PeakGrowth(data + "/cr-only", ok2);
+    std::printf("hash file of one %zu MiB line of TTH letters: peak grew by %.1f MiB\n",
+                megabytes, line);
+    std::printf("%zu MiB catalogue with CR line ends: peak grew by %.1f MiB\n", megabytes, cr);
+    return ok1 && ok2 && line <= 32 && cr <= 32 ? 0 : 2;
+}

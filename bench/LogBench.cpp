@@ -1,0 +1,146 @@
+// Measures the first tab through the window (offscreen) beside the core's BuildDownloadList on
+// the same generated index, and the memory the log view holds for its lines.
+//
+//   log_bench [--data DIR] [--records N] [--repeat R]
+//
+// Times are wall-clock: the window's cost is painting and pumping on the GUI thread, which CPU
+// time of this process measures no better. Rounds alternate core and window runs.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "IndexGenerator.h"
+#include "app/LogView.h"
+#include "app/QtDialogs.h"
+#include "app/QtText.h"
+#include "app/TFormVorlat.h"
+#include "catalog/DownloadListBuilder.h"
+#include "platform/LogSink.h"
+#include "platform/Progress.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class CountingProgress final : public vorlat::ProgressSink {
+public:
+    void Show(std::string_view) override {}
+    void ShowCounter(std::string_view) override {}
+    void Pump() override {}
+    void Beep() override {}
+    void Pause(int) override {}
+};
+
+class CountingLog final : public vorlat::LogSink {
+public:
+    void Clear() override { lines = 0; }
+    void Add(std::string_view) override { ++lines; }
+    std::size_t lines = 0;
+};
+
+double Seconds(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::string data = "bench-data-log";
+    vorlat::bench::IndexShape shape;
+    shape.records = 1000000;
+    shape.csvFiles = 4;
+    shape.hashFiles = 2;
+    shape.heldShare = 0.3;  // 700,000 files to fetch, so 700,000 log lines
+    int repeat = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--data") data = argv[i + 1];
+        if (flag == "--records") shape.records = std::stoull(argv[i + 1]);
+        if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
+    }
+    const std::string stamp = data + "/shape.txt";
+    const std::string shapeText = std::to_string(shape.records) + " log v1";
+    std::string existing;
+    std::getline(std::ifstream(stamp), existing);
+    if (existing != shapeText) {
+        std::printf("generating %llu records in %s ...\n",
+                    static_cast<unsigned long long>(shape.records), data.c_str());
+        std::filesystem::remove_all(data);
+        vorlat::bench::GenerateIndex(data + "/csv", data + "/tth", shape);
+        std::ofstream(stamp) << shapeText << "\n";
+    }
+
+    vorlat::DownloadListOptions options;
+    options.csvFolder = data + "/csv";
+    options.tthFolder = data + "/tth";
+    options.url = "http://libgen.example/get?md5=";
+    options.outputPath = data + "/list.txt";
+
+    const std::filesystem::path exeFolder = std::filesystem::path(data) / "exe";
+    std::filesystem::create_directories(exeFolder);
+    vorlat::QtDialogs dialogs;
+    vorlat::TFormVorlat window(dialogs, QString::fromStdString(exeFolder.string()));
+    window.resize(741, 593);
+    window.show();
+    window.EditDirCSV->setText(vorlat::ToQt(options.csvFolder));
+    window.EditDirTTH->setText(vorlat::ToQt(options.tthFolder));
+    window.EditURL->setText(vorlat::ToQt(options.url));
+    window.EditNameFileZadan->setText(vorlat::ToQt(options.outputPath));
+    window.EditExt->setText("");
+    window.CkBoxFilename->setChecked(true);
+    window.CBoxUtf8ToAnsi->setChecked(true);
+
+    std::vector<double> core, gui;
+    std::size_t lines = 0;
+    for (int round = 0; round <= repeat; ++round) {
+        CountingProgress progress;
+        vorlat::ProgressSink* windowSink = vorlat::CurrentProgressSink();
+        vorlat::SetProgressSink(&progress);
+        CountingLog log;
+        bool stop = false;
+        auto start = Clock::now();
+        vorlat::BuildDownloadList(options, log, stop);
+        const double coreSeconds = Seconds(start);
+        lines = log.lines;
+        vorlat::SetProgressSink(windowSink);
+
+        start = Clock::now();
+        window.ButtonStart->click();
+        const double guiSeconds = Seconds(start);
+        if (round == 0) continue;  // warms the caches
+        core.push_back(coreSeconds);
+        gui.push_back(guiSeconds);
+        std::printf("round %d: core %.2f s, window %.2f s, ratio %.2f\n", round, coreSeconds,
+                    guiSeconds, guiSeconds / coreSeconds);
+    }
+
+    std::size_t lineBytes = 0;
+    for (std::size_t i = 0; i < window.MemoLog->LineCount(); ++i)
+        lineBytes += window.MemoLog->Line(i).size();
+    const double ratio = Median(gui) / Median(core);
+    const double memory = static_cast<double>(window.MemoLog->HeldBytes()) /
+                          static_cast<double>(lineBytes);
+    std::printf("\n%zu log lines (%zu in the view), %.1f MB of line text\n", lines,
+                window.MemoLog->LineCount(), lineBytes / 1e6);
+    std::printf("BuildDownloadList, core (median)      %.2f s\n", Median(core));
+    std::printf("ButtonStart, window (median)          %.2f s   ratio %.2f (target <= 1.5)\n",
+                Median(gui), ratio);
+    std::printf("log view memory / line bytes          %.2f (target <= 2)\n", memory);
+    return ratio <= 1.5 && memory <= 2.0 ? 0 : 2;
+}
