@@ -1,13 +1,18 @@
 #include "platform/Files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <system_error>
 
 #include "platform/Cp1251.h"
@@ -25,6 +30,122 @@ namespace {
     throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemErrorText(err));
 }
 
+[[noreturn]] void ThrowWriteError(const std::filesystem::path& path, const std::string& reason) {
+    throw PlatformError("Cannot write file \"" + FromNativePath(path) + "\". " + reason);
+}
+
+#ifdef _WIN32
+
+// The system's text for a Windows error, which comes as UTF-16.
+std::string WindowsErrorText(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string utf8;
+    if (length > 0) {
+        const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
+                                              0, nullptr, nullptr);
+        utf8.resize(static_cast<std::size_t>(bytes));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), bytes,
+                            nullptr, nullptr);
+    }
+    LocalFree(text);
+    while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r')) utf8.pop_back();
+    return Utf8ToCp1251Lossy(utf8);
+}
+
+// Writes bytes to a new file beside target and moves it over target in one step; the old
+// file stays whole when anything fails. A read-only file is refused.
+void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
+                 std::string_view bytes) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        ThrowCreateError(FromNativePath(shown), EACCES);
+    std::random_device random;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    std::filesystem::path temp;
+    for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        temp = target.parent_path() /
+               (L"." + target.filename().wstring() + L"." + std::to_wstring(random()) + L".tmp");
+        file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        throw PlatformError("Cannot create file \"" + FromNativePath(shown) + "\". " +
+                            WindowsErrorText(error));
+    }
+    DWORD error = 0;
+    for (std::size_t done = 0; error == 0 && done < bytes.size();) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            error = GetLastError();
+        done += written;
+    }
+    if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
+    CloseHandle(file);
+    if (error == 0 &&
+        !MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        error = GetLastError();
+    if (error != 0) {
+        DeleteFileW(temp.c_str());
+        ThrowWriteError(shown, WindowsErrorText(error));
+    }
+}
+
+#else
+
+// Writes bytes to a new file beside target and renames it over target; the old file stays
+// whole when anything fails. An existing file keeps its permissions, and one that may not be
+// written is not replaced.
+void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
+                 std::string_view bytes) {
+    struct stat existing {};
+    mode_t mode;
+    if (::stat(target.c_str(), &existing) == 0) {
+        if (::access(target.c_str(), W_OK) != 0) {
+            const int err = errno;
+            ThrowCreateError(FromNativePath(shown), err);
+        }
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string temp =
+        (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
+    if (target.parent_path().empty()) temp = "." + target.filename().native() + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        const int err = errno;
+        ThrowCreateError(FromNativePath(shown), err);
+    }
+    bool ok = true;
+    int err = 0;
+    for (std::size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            ok = false, err = errno;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fchmod(fd, mode) != 0) ok = false, err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        std::remove(temp.c_str());
+        ThrowWriteError(shown, SystemErrorText(err));
+    }
+}
+
+#endif
+
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -34,7 +155,11 @@ std::string SystemErrorText(int error) {
 FileHandle OpenFileForReading(const std::filesystem::path& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) ThrowOpenError(FromNativePath(path), EISDIR);
+#ifdef _WIN32
+    FileHandle f(_wfopen(path.c_str(), L"rb"));
+#else
     FileHandle f(std::fopen(path.c_str(), "rb"));
+#endif
     if (!f) {
         const int err = errno;
         ThrowOpenError(FromNativePath(path), err);
@@ -47,12 +172,18 @@ void ThrowReadError(const std::filesystem::path& path, int error) {
                         SystemErrorText(error));
 }
 
+// Paths are built from UTF-8 and read back as UTF-8 explicitly: a path made from a plain string
+// takes the bytes in the system's narrow encoding, which on Windows is not UTF-8.
 std::filesystem::path NativePath(std::string_view path) {
-    return std::filesystem::path(Cp1251ToUtf8(path));
+    const std::string utf8 = Cp1251ToUtf8(path);
+    return std::filesystem::path(
+        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
 std::string FromNativePath(const std::filesystem::path& path) {
-    return Utf8ToCp1251Lossy(path.native());
+    const std::u8string utf8 = path.u8string();
+    return Utf8ToCp1251Lossy(
+        std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
 bool FileExists(std::string_view path) {
@@ -109,46 +240,7 @@ void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes)
         auto resolved = std::filesystem::weakly_canonical(target, ec);
         if (!ec) target = std::move(resolved);
     }
-    // An existing file keeps its permissions, and one that may not be written is not replaced.
-    struct stat existing {};
-    mode_t mode;
-    if (::stat(target.c_str(), &existing) == 0) {
-        if (::access(target.c_str(), W_OK) != 0) {
-            const int err = errno;
-            ThrowCreateError(FromNativePath(path), err);
-        }
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::string temp =
-        (target.parent_path() / ("." + target.filename().native() + ".XXXXXX")).native();
-    if (target.parent_path().empty()) temp = "." + target.filename().native() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        const int err = errno;
-        ThrowCreateError(FromNativePath(path), err);
-    }
-    bool ok = true;
-    int err = 0;
-    for (std::size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            ok = false, err = errno;
-        else
-            done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fchmod(fd, mode) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
-        std::remove(temp.c_str());
-        throw PlatformError("Cannot write file \"" + FromNativePath(path) + "\". " +
-                            SystemErrorText(err));
-    }
+    ReplaceWholeFile(target, path, bytes);
 }
 
 void WriteLines(std::string_view path, const std::vector<std::string>& lines) {

@@ -4,15 +4,28 @@
 
 namespace vorlat {
 
+bool IsPathSeparator(char c) {
+#ifdef _WIN32
+    // Qt hands out paths with "/" on Windows too.
+    return c == '\\' || c == '/';
+#else
+    return c == '/';
+#endif
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
     std::string path(folder);
-    if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
+    if (!path.empty() && !IsPathSeparator(path.back())) path += kPathSeparator;
     path += name;
     return path;
 }
 
 std::string FolderOf(std::string_view path) {
+#ifdef _WIN32
+    std::size_t cut = path.find_last_of("\\/");
+#else
     std::size_t cut = path.rfind(kPathSeparator);
+#endif
 #ifdef _WIN32
     const std::size_t colon = path.rfind(':');
     if (colon != std::string_view::npos && (cut == std::string_view::npos || colon > cut))

@@ -11,6 +11,9 @@ inline constexpr char kPathSeparator = '\\';
 inline constexpr char kPathSeparator = '/';
 #endif
 
+// The native separator, and on Windows "/" as well.
+bool IsPathSeparator(char c);
+
 // folder + separator + name; the separator is not doubled when the folder already ends in one.
 std::string JoinPath(std::string_view folder, std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "platform/Files.h"
@@ -12,9 +13,17 @@
 namespace vorlat::test {
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vorlat-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = FromNativePath(pattern);
+    // create_directory is false when the name is taken, so each folder is new.
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const auto folder = base / ("vorlat-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(folder)) {
+            path_ = FromNativePath(folder);
+            return;
+        }
+    }
+    throw std::runtime_error("no temporary folder");
 }
 
 TempFolder::~TempFolder() {
