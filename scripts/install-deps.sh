@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests use; skips apt when all are present.
-# shared-mime-info lets GIO guess a document's type from its name (tested for real).
+# shared-mime-info lets GIO guess a document's type from its name (tested for real). Other
+# scripts pass their own list of packages instead.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
           libgtest-dev shared-mime-info)
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

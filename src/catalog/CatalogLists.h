@@ -21,12 +21,12 @@ struct CatalogLists {
     TthIndex LgTTHIndex;
 
     struct Record {
-        std::string_view title;  // the title line
-        std::string_view fileName;
-        std::string_view md5;
-        std::string_view tth;
-        std::string_view size;
-        std::string_view extension;
+        std::string_view title{};  // the title line
+        std::string_view fileName{};
+        std::string_view md5{};
+        std::string_view tth{};
+        std::string_view size{};
+        std::string_view extension{};
     };
 
     std::size_t Count() const { return LgTitles.Size(); }

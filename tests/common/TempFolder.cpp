@@ -31,7 +31,10 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(NativePath(path_), ec);
 }
 
-std::string TempFolder::File(std::string_view name) const { return JoinPath(path_, name); }
+// Names use "/" between folders, which becomes the native separator.
+std::string TempFolder::File(std::string_view name) const {
+    return JoinPath(path_, ToNativeSeparators(name));
+}
 
 std::string TempFolder::Write(std::string_view name, std::string_view bytes) const {
     const std::string path = File(name);

@@ -42,7 +42,27 @@ TEST(Files, FailedReplaceLeavesNoTemporaryBehind) {
     EXPECT_EQ(dir.Read("out.txt/inner"), "x");
 }
 
+// On Windows a rename over an existing file fails, so saving over a file is a case of its own.
+TEST(Files, SavingOverAnExistingFileReplacesItWhole) {
+    TempFolder dir;
+    const std::string name = dir.File(Utf8ToCp1251("старый список.txt"));
+    WriteFileBytes(name, "old contents, longer than the new");
+    WriteFileBytes(name, "new");
+    EXPECT_EQ(ReadFileBytes(name), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(NativePath(dir.Path())), {}), 1);
+#ifdef _WIN32
+    // A read-only file is refused and kept (on Linux the tests run as root, whom nothing stops).
+    std::filesystem::permissions(NativePath(name), std::filesystem::perms::owner_read);
+    EXPECT_THROW(WriteFileBytes(name, "newer"), PlatformError);
+    EXPECT_EQ(ReadFileBytes(name), "new");
+    std::filesystem::permissions(NativePath(name), std::filesystem::perms::owner_all);
+#endif
+}
+
 TEST(Files, ReplacingKeepsALinkAndThePermissionsOfTheFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "MinGW cannot create symbolic links";
+#endif
     TempFolder dir;
     const std::string real = dir.Write("real.txt", "old");
     std::filesystem::permissions(NativePath(real), std::filesystem::perms::owner_read |

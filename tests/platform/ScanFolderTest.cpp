@@ -73,20 +73,24 @@ TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
 TEST(ScanFolder, NamesThatCp1251CannotHoldAreOpenedAsTheFileSystemNamesThem) {
     test::TempFolder folder;
     const std::filesystem::path root = NativePath(folder.Path());
-    const std::string names[] = {"b_\xE4\xB8\xAD\xE6\x96\x87.csv", "c_\xFF.csv"};
-    for (const std::string& name : names) {
-        std::filesystem::path native(name);
-        WriteFileBytesAt(root / native, name);
-    }
+    const std::string base = folder.Path() + kPathSeparator;
+    std::vector<std::filesystem::path> names = {u8"b_中文.csv"};
+    Paths expected = {base + "b_??.csv"};
+#ifndef _WIN32
+    // A byte that is not UTF-8: Linux names are bytes (Windows names are UTF-16 and cannot).
+    names.push_back("c_\xFF.csv");
+    expected.push_back(base + "c_?.csv");
+#endif
+    for (std::size_t i = 0; i < names.size(); ++i)
+        WriteFileBytesAt(root / names[i], std::to_string(i));
 
     std::vector<ScannedFile> files;
-    ScanFolder(folder.Path() + kPathSeparator, "*.csv", files);
+    ScanFolder(base, "*.csv", files);
 
-    const std::string base = folder.Path() + kPathSeparator;
-    EXPECT_EQ(TextsOf(files), (Paths{base + "b_??.csv", base + "c_?.csv"}));
-    ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(ReadFileBytesAt(files[0].path), names[0]);
-    EXPECT_EQ(ReadFileBytesAt(files[1].path), names[1]);
+    EXPECT_EQ(TextsOf(files), expected);
+    ASSERT_EQ(files.size(), names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadFileBytesAt(files[i].path), std::to_string(i));
 }
 
 TEST(ScanFolder, MissingFolderGivesNothingAndShowsNothing) {

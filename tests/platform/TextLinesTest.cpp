@@ -46,11 +46,27 @@ TEST(NameValue, FirstMatchingKeyIgnoringCaseAndValueAfterFirstEquals) {
 }
 
 TEST(Paths, JoinAndFolder) {
+#ifdef _WIN32
+    // "\\" is native, and "/" is taken as a separator too: Qt gives paths with it.
+    EXPECT_EQ(JoinPath("C:\\app", "OpsVorlat.txt"), "C:\\app\\OpsVorlat.txt");
+    EXPECT_EQ(JoinPath("C:/app/", "OpsVorlat.txt"), "C:/app/OpsVorlat.txt");
+    EXPECT_EQ(FolderOf("C:\\q\\default.wjr"), "C:\\q\\");
+    EXPECT_EQ(FolderOf("C:/q/sub\\default.wjr"), "C:/q/sub\\");
+    EXPECT_EQ(FolderOf("C:/q/./default.wjr"), "C:/q/./");
+    EXPECT_EQ(FolderOf("C:default.wjr"), "C:");
+    EXPECT_EQ(FolderOf("default.wjr"), "");
+    EXPECT_EQ(ToNativeSeparators("1234000/abc"), "1234000\\abc");
+    EXPECT_TRUE(IsAbsolutePath("C:\\x"));
+    EXPECT_TRUE(IsAbsolutePath("C:/x"));
+    EXPECT_FALSE(IsAbsolutePath("x/y"));
+#else
     EXPECT_EQ(JoinPath("/opt/app", "OpsVorlat.txt"), "/opt/app/OpsVorlat.txt");
     EXPECT_EQ(JoinPath("/opt/app/", "OpsVorlat.txt"), "/opt/app/OpsVorlat.txt");
     EXPECT_EQ(FolderOf("/q/default.wjr"), "/q/");
+    EXPECT_EQ(FolderOf("/q/a\\default.wjr"), "/q/");
     EXPECT_EQ(FolderOf("default.wjr"), "");
     EXPECT_EQ(ToNativeSeparators("1234000/abc"), "1234000/abc");
     EXPECT_TRUE(IsAbsolutePath("/x"));
     EXPECT_FALSE(IsAbsolutePath("x/y"));
+#endif
 }

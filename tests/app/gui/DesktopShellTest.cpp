@@ -1,5 +1,9 @@
 // The real desktop seam: a program started with one argument, the program associated with a
 // type found through the system's records, and the clipboard.
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
@@ -16,6 +20,7 @@ class DesktopShellTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void programGetsExactlyOneUnchangedArgument();
     void associatedProgramComesFromTheDefaultForTheType();
     void clipboardHoldsTheText();
@@ -28,13 +33,25 @@ private:
 
 void DesktopShellTest::initTestCase() {
     root_ = NativePath(folder_.Path());
-    // A stand-in program that writes each argument it gets on a line of its own.
-    recorder_ = root_ / "recorder.sh";
-    WriteFileBytesAt(recorder_,
-                     "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args.tmp\"\n"
-                     "mv \"$0.args.tmp\" \"$0.args\"\n");
-    std::filesystem::permissions(recorder_, std::filesystem::perms::owner_all);
+    // A copy of the stand-in program that writes each argument it gets on a line of its own.
+    const std::filesystem::path built(VORLAT_ARGUMENT_RECORDER);
+    recorder_ = root_ / built.filename();
+    std::filesystem::copy_file(built, recorder_);
 
+#ifdef _WIN32
+    // The recorder is made the program for documents of a made-up type, for this user only.
+    const auto setDefault = [](const std::wstring& key, const std::wstring& value) {
+        HKEY handle = nullptr;
+        RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                        &handle, nullptr);
+        RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(handle);
+    };
+    setDefault(L".vorlattest", L"VorlatTest.Document");
+    setDefault(L"VorlatTest.Document\\shell\\open\\command",
+               L"\"" + recorder_.wstring() + L"\" \"%1\"");
+#else
     // The recorder is made the default program for PDF documents, for this process only.
     std::filesystem::create_directories(root_ / "data/applications");
     std::filesystem::create_directories(root_ / "config");
@@ -45,6 +62,14 @@ void DesktopShellTest::initTestCase() {
                      "[Default Applications]\napplication/pdf=vorlat-recorder.desktop\n");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root_ / "config").string()));
+#endif
+}
+
+void DesktopShellTest::cleanupTestCase() {
+#ifdef _WIN32
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L".vorlattest");
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"VorlatTest.Document");
+#endif
 }
 
 void DesktopShellTest::programGetsExactlyOneUnchangedArgument() {
@@ -52,7 +77,8 @@ void DesktopShellTest::programGetsExactlyOneUnchangedArgument() {
     const std::string argument =
         "magnet:?xt=urn:tree:tiger:ABC&xl=10&dn=a b;c \"quoted\" $(echo no) *.pdf";
     QVERIFY(shell.StartProgram(recorder_, argument));
-    const std::filesystem::path args = recorder_.string() + ".args";
+    std::filesystem::path args = recorder_;
+    args += ".args";
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 10000);
     QCOMPARE(QByteArray::fromStdString(ReadFileBytesAt(args)),
              QByteArray::fromStdString(argument + "\n"));
@@ -61,8 +87,13 @@ void DesktopShellTest::programGetsExactlyOneUnchangedArgument() {
 
 void DesktopShellTest::associatedProgramComesFromTheDefaultForTheType() {
     DesktopShell shell;
-    QCOMPARE(QString::fromStdString(shell.FindAssociatedProgram(root_ / "book.pdf").string()),
-             QString::fromStdString(recorder_.string()));
+#ifdef _WIN32
+    const char* document = "book.vorlattest";
+#else
+    const char* document = "book.pdf";
+#endif
+    QCOMPARE(QString::fromStdU16String(shell.FindAssociatedProgram(root_ / document).u16string()),
+             QString::fromStdU16String(recorder_.u16string()));
     QCOMPARE(QString::fromStdString(shell.FindAssociatedProgram(root_ / "x.unknown-type").string()),
              QString());
 }
