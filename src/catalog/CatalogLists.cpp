@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Cp1251.h"
+
 namespace vorlat {
 
 void CatalogLists::Add(const Record& record) {
@@ -12,12 +14,31 @@ void CatalogLists::Add(const Record& record) {
     LgTTHs.Add(record.tth);
     LgSizes.Add(record.size);
     LgExts.Add(record.extension);
+    searchText_.assign(record.title);
+    searchText_ += ' ';
+    searchText_ += record.md5;
+    searchText_ += ' ';
+    searchText_ += record.tth;
+    UpperCaseInPlace(searchText_);
+    LgSearchTexts.Add(searchText_);
 }
 
 void CatalogLists::Clear() {
-    for (TextColumn* column : {&LgTitles, &LgFileNames, &LgMD5s, &LgTTHs, &LgSizes, &LgExts})
-        column->Clear();
+    for (TextColumn* column : ColumnsOf(*this)) column->Clear();
     LgTTHIndex.Clear();
+}
+
+CatalogLists::Mark CatalogLists::Position() const {
+    Mark mark;
+    const auto columns = ColumnsOf(*this);
+    for (std::size_t c = 0; c < columns.size(); ++c) mark.columns[c] = columns[c]->Position();
+    return mark;
+}
+
+void CatalogLists::Rewind(const Mark& mark) {
+    const auto columns = ColumnsOf(*this);
+    for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->Rewind(mark.columns[c]);
+    LgTTHIndex.Truncate(Count());
 }
 
 }  // namespace vorlat

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/TextColumn.h"
@@ -19,6 +21,9 @@ struct CatalogLists {
     TextColumn LgSizes;
     TextColumn LgExts;
     TthIndex LgTTHIndex;
+    // What a search looks at, upper-cased once at load: the title line, a blank, the MD5, a
+    // blank and the TTH.
+    TextColumn LgSearchTexts;
 
     struct Record {
         std::string_view title{};  // the title line
@@ -37,6 +42,22 @@ struct CatalogLists {
     void Add(const Record& record);
     void SortTthIndex() { LgTTHIndex.Sort(LgTTHs); }
     void Clear();
+
+    // Where the lists stood, to drop the records of a file found bad half way (the index is
+    // not sorted yet then).
+    struct Mark {
+        std::array<TextColumn::Mark, 7> columns;
+    };
+    Mark Position() const;
+    void Rewind(const Mark& mark);
+
+private:
+    template <class Self>
+    static auto ColumnsOf(Self& self) {
+        return std::array{&self.LgTitles, &self.LgFileNames, &self.LgMD5s,       &self.LgTTHs,
+                          &self.LgSizes,  &self.LgExts,      &self.LgSearchTexts};
+    }
+    std::string searchText_;  // scratch of Add
 };
 
 }  // namespace vorlat

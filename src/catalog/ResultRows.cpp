@@ -51,3 +51,14 @@ void ResultRows::Remove(std::size_t row) {
 }
 
 }  // namespace vorlat
+
+namespace vorlat {
+
+void ResultRows::Retain(const std::vector<std::uint8_t>& keep) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (keep[i]) rows_[kept++] = rows_[i];
+    rows_.resize(kept);
+}
+
+}  // namespace vorlat

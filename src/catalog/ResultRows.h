@@ -45,6 +45,8 @@ public:
     // Gives the row a text of its own in one column; the others keep theirs.
     void SetText(std::size_t row, ResultColumn column, std::string_view text);
     void Remove(std::size_t row);
+    // Keeps the rows whose keep byte is set, in their order.
+    void Retain(const std::vector<std::uint8_t>& keep);
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;

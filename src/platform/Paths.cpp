@@ -48,4 +48,20 @@ bool IsAbsolutePath(std::string_view path) {
 #endif
 }
 
+bool StaysInsideFolder(std::string_view relative) {
+    if (relative.empty() || IsPathSeparator(relative.front()) || IsAbsolutePath(relative))
+        return false;
+#ifdef _WIN32
+    if (relative.find(':') != std::string_view::npos) return false;  // "C:name", streams
+#endif
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = start;
+        while (end < relative.size() && !IsPathSeparator(relative[end])) ++end;
+        if (relative.substr(start, end - start) == "..") return false;
+        if (end == relative.size()) return true;
+        start = end + 1;
+    }
+}
+
 }  // namespace vorlat

@@ -25,4 +25,9 @@ std::string ToNativeSeparators(std::string_view path);
 
 bool IsAbsolutePath(std::string_view path);
 
+// Whether a relative name, joined to a folder, stays inside that folder: not absolute (nor
+// starting at a drive or a separator) and without ".." among its parts. Names from outside
+// (the catalogue) go through this before they are joined.
+bool StaysInsideFolder(std::string_view relative);
+
 }  // namespace vorlat

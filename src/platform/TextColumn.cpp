@@ -27,6 +27,23 @@ void TextColumn::Clear() {
     starts_.shrink_to_fit();
 }
 
+void TextColumn::Rewind(const Mark& mark) {
+    starts_.resize(mark.entries);
+    bytes_.Rewind(mark.bytes);
+}
+
+std::vector<TextColumn::Chunk> TextColumn::Chunks() const {
+    std::vector<Chunk> chunks;
+    for (std::size_t i = 0; i < starts_.size();) {
+        const std::size_t chunk = ChunkOf(starts_[i]);
+        std::size_t end = i + 1;
+        while (end < starts_.size() && ChunkOf(starts_[end]) == chunk) ++end;
+        chunks.push_back({{bytes_.ChunkStart(chunk), bytes_.ChunkUsed(chunk)}, i, end - i});
+        i = end;
+    }
+    return chunks;
+}
+
 std::size_t TextColumn::CapacityBytes() const {
     return bytes_.CapacityBytes() + starts_.capacity() * sizeof(std::uint64_t);
 }

@@ -21,6 +21,25 @@ public:
     // Bytes held for the texts and the entries, for measuring.
     std::size_t CapacityBytes() const;
 
+    // Where the column stood, to drop what was added after (a file found bad half way).
+    struct Mark {
+        std::size_t entries = 0;
+        ByteArena::Mark bytes;
+    };
+    Mark Position() const { return {starts_.size(), bytes_.Position()}; }
+    void Rewind(const Mark& mark);
+
+    // The texts lie one after another in chunks of the arena, for scanning many at once: entry
+    // i of the column starts at OffsetInChunk(i) of its chunk and ends where the next entry of
+    // the chunk starts, or at the chunk's end.
+    struct Chunk {
+        std::string_view bytes;
+        std::size_t firstEntry;
+        std::size_t entries;
+    };
+    std::vector<Chunk> Chunks() const;
+    std::size_t OffsetInChunk(std::size_t i) const { return OffsetOf(starts_[i]); }
+
 private:
     static constexpr int kOffsetBits = 40;
     static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }

@@ -22,6 +22,8 @@ public:
 
     std::size_t Size() const { return entries_.size(); }
     std::uint32_t operator[](std::size_t i) const { return entries_[i]; }
+    // Drops the entries past the first count (before sorting).
+    void Truncate(std::size_t count) { entries_.resize(count); }
     void Clear() {
         entries_.clear();
         entries_.shrink_to_fit();

@@ -1,0 +1,94 @@
+#include "catalog/CatalogCommands.h"
+
+#include <cstdint>
+
+#include "catalog/CatalogLists.h"
+#include "catalog/CatalogTexts.h"
+#include "catalog/RecordScanner.h"
+#include "catalog/SearchExpression.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/Paths.h"
+#include "platform/Progress.h"
+
+namespace vorlat {
+namespace {
+
+// One byte per record: whether the pattern occurs in its search text.
+std::vector<std::uint8_t> RecordsWith(const CatalogLists& catalog, const std::string& pattern) {
+    std::vector<std::uint8_t> marks(catalog.Count(), 0);
+    MarkEntriesWith(catalog.LgSearchTexts, pattern, marks);
+    return marks;
+}
+
+bool HasLocalFile(std::string_view name, const std::vector<std::string>& rootFolders) {
+    if (FileExists(name)) return true;
+    const std::string relative = ToNativeSeparators(name);
+    if (!StaysInsideFolder(relative)) return false;
+    for (const std::string& root : rootFolders)
+        if (FileExists(root + kPathSeparator + relative)) return true;
+    return false;
+}
+
+}  // namespace
+
+void SearchCatalog(const CatalogLists& catalog, std::string_view expression, ResultRows& rows) {
+    rows.Clear();
+    const ParsedExpression parsed(UpperCase(expression));
+    const std::size_t n = catalog.Count();
+    // Whole columns at a time, a pattern at a time: one alternative that occurs decides; else
+    // every condition must hold.
+    std::vector<std::uint8_t> anyAlternative(n, 0);
+    for (const std::string& alternative : parsed.Alternatives())
+        MarkEntriesWith(catalog.LgSearchTexts, alternative, anyAlternative);
+    std::vector<std::uint8_t> all(n, 1);
+    for (const auto& condition : parsed.Conditions()) {
+        const std::vector<std::uint8_t> occurs = RecordsWith(catalog, condition.pattern);
+        for (std::size_t i = 0; i < n; ++i)
+            all[i] &= static_cast<std::uint8_t>(occurs[i] == (condition.mustOccur ? 1 : 0));
+    }
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < n; ++i) found += anyAlternative[i] | all[i];
+    rows.Reserve(found);
+    for (std::size_t i = 0; i < n; ++i)
+        if (anyAlternative[i] | all[i]) rows.AddRecord(static_cast<std::uint32_t>(i));
+    const std::string count = std::to_string(n);
+    ShowProgress(count + catalog_texts::kOf + count + catalog_texts::kFound +
+                 std::to_string(found));
+}
+
+void SearchInFound(std::string_view expression, ResultRows& rows) {
+    const ParsedExpression parsed(UpperCase(expression));
+    const std::size_t count = rows.Size();
+    const std::string total = "/" + std::to_string(count);
+    std::vector<std::uint8_t> keep(count, 0);
+    std::string title;
+    for (std::size_t i = 0; i < count; ++i) {
+        title.assign(rows.Text(i, kColumnFind));
+        UpperCaseInPlace(title);
+        keep[i] = parsed.Matches(title) ? 1 : 0;
+        ShowProgress(std::to_string(i + 1) + total);
+    }
+    rows.Retain(keep);
+}
+
+void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, ResultRows& rows) {
+    const std::size_t count = rows.Size();
+    const std::string total = "/" + std::to_string(count);
+    std::vector<std::uint8_t> keep(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        keep[i] = HasLocalFile(rows.Text(i, kColumnNameFiles), rootFolders) == wish ? 1 : 0;
+        ShowProgress(std::to_string(i + 1) + total);
+    }
+    rows.Retain(keep);
+}
+
+std::vector<std::string> DetailLines(const ResultRows& rows, std::size_t row) {
+    return {std::string(rows.Text(row, kColumnFind)),
+            std::string(rows.Text(row, kColumnNameFiles)),
+            "MD5:" + std::string(rows.Text(row, kColumnMD5)),
+            "TTH:" + std::string(rows.Text(row, kColumnTTH)),
+            "Size:" + std::string(rows.Text(row, kColumnSize))};
+}
+
+}  // namespace vorlat

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/ResultRows.h"
+#include "platform/LogSink.h"
+
+namespace vorlat {
+
+struct CatalogLists;
+
+// What the catalogue is loaded from, as the first tab holds it (1251 texts).
+struct LoadCatalogOptions {
+    std::string csvFolder;
+    std::string extensions;  // wanted extensions, each followed by ";"; blank: all
+    bool utf8ToAnsi = true;
+    bool requireFilename = true;
+};
+
+// Fills the catalogue from the *.csv files of the folder: clears the log and the catalogue,
+// clears stopRequested and tests it after every line; a file without the needed columns ends
+// the load (log line, beeps); a file that is not UTF-8 is logged and gives nothing. The TTH
+// index is sorted at the end, a stopped load included. A file that cannot be read or a line
+// with too few fields clears the catalogue and throws PlatformError.
+void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSink& log,
+                 bool& stopRequested);
+
+// The records whose title line, MD5 and TTH satisfy the expression (letter case ignored), as
+// rows in catalogue order, replacing the rows given. Shows "N из N найдено K" at the end.
+void SearchCatalog(const CatalogLists& catalog, std::string_view expression, ResultRows& rows);
+
+// Keeps the rows whose title line satisfies the expression; shows "i/R" after every row.
+void SearchInFound(std::string_view expression, ResultRows& rows);
+
+// Keeps the rows that have a local file (wish true) or have none: the row's file name names an
+// existing file, or a root folder (tried in order) joined with the name, its "/" made native,
+// does. A name that would lead out of its root folder is no file there. Shows "i/R" after every
+// row.
+void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, ResultRows& rows);
+
+// The five lines of a hit's details: title line, file name, "MD5:", "TTH:" and "Size:" each
+// followed by its text.
+std::vector<std::string> DetailLines(const ResultRows& rows, std::size_t row);
+
+}  // namespace vorlat

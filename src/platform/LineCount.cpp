@@ -1,0 +1,51 @@
+#include "platform/LineCount.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/TextBlockReader.h"
+
+namespace vorlat {
+namespace {
+
+// Calls found(i) for each position of byte c in text; memchr finds the rare break bytes far
+// faster than a byte loop.
+template <class Found>
+void ForEach(std::string_view text, char c, Found found) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        const void* at = std::memchr(p, c, static_cast<std::size_t>(end - p));
+        if (!at) return;
+        p = static_cast<const char*>(at);
+        found(static_cast<std::size_t>(p - text.data()));
+        ++p;
+    }
+}
+
+}  // namespace
+
+std::size_t CountLinesInFile(const std::filesystem::path& path) {
+    TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter);
+    // Each LF ends a line, and each CR that no LF follows.
+    std::size_t breaks = 0;
+    bool crAtBlockEnd = false;
+    char lastByte = '\n';
+    for (std::string_view block; reader.Next(block);) {
+        if (crAtBlockEnd && block.front() != '\n') ++breaks;
+        crAtBlockEnd = false;
+        ForEach(block, '\n', [&](std::size_t) { ++breaks; });
+        ForEach(block, '\r', [&](std::size_t i) {
+            if (i + 1 == block.size())
+                crAtBlockEnd = true;
+            else if (block[i + 1] != '\n')
+                ++breaks;
+        });
+        lastByte = block.back();
+    }
+    if (crAtBlockEnd) ++breaks;
+    // A last line without a break of its own counts too.
+    return breaks + (lastByte == '\n' || lastByte == '\r' ? 0 : 1);
+}
+
+}  // namespace vorlat
