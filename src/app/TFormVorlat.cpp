@@ -1,6 +1,7 @@
 #include "app/TFormVorlat.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,7 +129,10 @@ void TFormVorlat::BindHandlers() {
         BindSignal(item, &QAction::triggered, handler);
     }
 
+    // A click, and a change of the current row by mouse or keyboard, show the hit's details.
     BindSignal(ListBoxFind, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
+    BindSignal(ListBoxFind->selectionModel(), &QItemSelectionModel::currentRowChanged,
+               &TFormVorlat::ListBoxFindClick);
     BindSignal(ListBoxFind, &QListView::doubleClicked, &TFormVorlat::ListBoxFindDblClick);
 }
 

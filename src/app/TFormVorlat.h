@@ -7,7 +7,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "settings/FontText.h"
 #include "catalog/CatalogLists.h"
@@ -287,7 +289,19 @@ public slots:
     void ListBoxFDLoadClick();
     void ListBoxFDelFromListClick();
 
+public:
+    // Operations of the search tab.
+    void LoadCatalog();
+    void FilterByLocalFiles(bool wish);
+    // The rows of ListBoxRootLG, in order.
+    std::vector<std::string> RootFolders() const;
+    // The selected row of ListBoxFind, when there is one below the row count.
+    std::optional<std::size_t> SelectedHit() const;
+
 private:
+    class SearchBracket;
+    bool searchRunning_ = false;
+
     using Handler = void (TFormVorlat::*)();
 
     void BuildDownloadListTab();

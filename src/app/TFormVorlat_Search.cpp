@@ -1,18 +1,120 @@
 // Catalogue search commands and the result list.
+#include <QCheckBox>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/LongOperationFrame.h"
+#include "app/QtText.h"
+#include "app/ResultListModel.h"
 #include "app/TFormVorlat.h"
+#include "catalog/CatalogCommands.h"
 
 namespace vorlat {
 
-void TFormVorlat::ButtonLGClick() {}
+// The bracket of a search-tab command: the five search buttons are disabled, and while the
+// command pumps messages the commands that would change the rows under it are held off too
+// ("Поиск в найденном", the popup items, Del and the details click), so that the order of the
+// rows and their alignment always hold.
+class TFormVorlat::SearchBracket {
+public:
+    explicit SearchBracket(TFormVorlat& window)
+        : window_(window),
+          frame_(window, {window.ButtonLG, window.ButtonPR, window.ButtonLgToPR,
+                          window.ButtonTestFilesYes, window.ButtonTestFilesNo}) {
+        window_.searchRunning_ = true;
+    }
+    ~SearchBracket() { window_.searchRunning_ = false; }
+    SearchBracket(const SearchBracket&) = delete;
+    SearchBracket& operator=(const SearchBracket&) = delete;
 
-void TFormVorlat::ButtonTestFilesYesClick() {}
+private:
+    TFormVorlat& window_;
+    LongOperationFrame frame_;
+};
 
-void TFormVorlat::ButtonTestFilesNoClick() {}
+std::vector<std::string> TFormVorlat::RootFolders() const {
+    std::vector<std::string> roots;
+    for (int i = 0; i < ListBoxRootLG->count(); ++i)
+        roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));
+    return roots;
+}
 
-void TFormVorlat::ButtonPoiskInFindClick() {}
+std::optional<std::size_t> TFormVorlat::SelectedHit() const {
+    const QModelIndex current = ListBoxFind->currentIndex();
+    if (!current.isValid() || !ListBoxFind->selectionModel()->isSelected(current)) return {};
+    const auto row = static_cast<std::size_t>(current.row());
+    if (row >= ResultLists->Rows().Size()) return {};
+    return row;
+}
 
-void TFormVorlat::ListBoxFindClick() {}
+void TFormVorlat::LoadCatalog() {
+    LoadCatalogOptions options;
+    options.csvFolder = FromQt(EditDirCSV->text());
+    options.extensions = FromQt(EditExt->text());
+    options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
+    options.requireFilename = CkBoxFilename->isChecked();
+    vorlat::LoadCatalog(options, Lg, MemoLogLog(), StopRequested);
+}
 
-void TFormVorlat::ListBoxFDelFromListClick() {}
+void TFormVorlat::ButtonLGClick() {
+    SearchBracket bracket(*this);
+    if (Lg.Empty()) {
+        // The rows may point at records of the catalogue about to be loaded afresh.
+        ResultLists->Clear();
+        LoadCatalog();
+    }
+    ResultRows rows = ResultLists->NewRows();
+    SearchCatalog(Lg, FromQt(EditPoisk->text()), rows);
+    ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::ButtonPoiskInFindClick() {
+    if (searchRunning_) return;
+    SearchBracket bracket(*this);
+    ResultRows rows = ResultLists->Rows();
+    SearchInFound(FromQt(EditPoisk->text()), rows);
+    ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::FilterByLocalFiles(bool wish) {
+    SearchBracket bracket(*this);
+    ResultRows rows = ResultLists->Rows();
+    vorlat::FilterByLocalFiles(wish, RootFolders(), rows);
+    ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::ButtonTestFilesYesClick() {
+    FilterByLocalFiles(true);
+}
+
+void TFormVorlat::ButtonTestFilesNoClick() {
+    FilterByLocalFiles(false);
+}
+
+void TFormVorlat::ListBoxFindClick() {
+    if (searchRunning_) return;
+    const std::optional<std::size_t> hit = SelectedHit();
+    if (!hit) return;
+    for (QListView* view : {ListBoxNameFiles, ListBoxMD5, ListBoxTTH, ListBoxSize})
+        view->setCurrentIndex(ResultLists->index(static_cast<int>(*hit), view->modelColumn()));
+    LogSink& memo = MemoFulNLog();
+    memo.Clear();
+    for (const std::string& line : DetailLines(ResultLists->Rows(), *hit)) memo.Add(line);
+}
+
+void TFormVorlat::ListBoxFDelFromListClick() {
+    if (searchRunning_) return;
+    MemoFulNLog().Clear();
+    const std::optional<std::size_t> hit = SelectedHit();
+    if (!hit) return;
+    // The view moves its current row off the removed one; that is no choice of the user's,
+    // and the details stay empty.
+    searchRunning_ = true;
+    ResultLists->RemoveRow(*hit);
+    searchRunning_ = false;
+}
 
 }  // namespace vorlat

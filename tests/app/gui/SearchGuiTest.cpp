@@ -1,0 +1,211 @@
+// The search tab through the window: load on the first search, the search commands, details,
+// delete, Stop during a load, a failing first file.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "app/LogView.h"
+#include "app/ResultListModel.h"
+#include "app/gui/GuiTestHelpers.h"
+#include "app/gui/WindowFixture.h"
+#include "platform/Paths.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+namespace {
+
+const char* const kHeader =
+    "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","
+    "\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n";
+
+std::string Record(const char* title, const char* md5, const char* tth, const char* file) {
+    return std::string("\"") + title + "\",\"Автор\",\"2001\",\"i\",\"10\",\"5\",\"c\",\"" + md5 +
+           "\",\"e\",\"" + tth + "\",\"pdf\",\"" + file + "\"\r\n";
+}
+
+}  // namespace
+
+class SearchGuiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth_data();
+    void loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth();
+    void searchInFoundAndTheLocalFileFilters();
+    void detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned();
+    void stopDuringALoadKeepsTheRecordsReadSoFar();
+    void aFirstFileWithoutTheColumnsLoadsNothing();
+
+private:
+    QStringList Column(QListView* view) const;
+    void Search(const QString& expression);
+
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TempFolder> data_;
+    TFormVorlat* window_ = nullptr;
+};
+
+void SearchGuiTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    data_ = std::make_unique<TempFolder>();
+    data_->Write("csv/a.csv", std::string(kHeader) +
+                                  Record("Линейная алгебра", "AAA1", "TTHA", "1/a.pdf") +
+                                  Record("Algebra Linear", "BBB2", "TTHB", "2/b.pdf") +
+                                  Record("Topology", "CCC3", "TTHC", "3/c.pdf"));
+    window_ = &fixture_->Open();
+    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
+    window_->EditExt->setText("");
+}
+
+void SearchGuiTest::cleanup() {
+    fixture_.reset();
+    data_.reset();
+}
+
+QStringList SearchGuiTest::Column(QListView* view) const {
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, view->modelColumn()).data().toString();
+    return texts;
+}
+
+void SearchGuiTest::Search(const QString& expression) {
+    window_->EditPoisk->setText(expression);
+    window_->ButtonLG->click();
+}
+
+void SearchGuiTest::loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth_data() {
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<QStringList>("md5s");
+    QTest::newRow("words, any letter case") << U("АЛГЕБРА линейная") << QStringList{"AAA1"};
+    QTest::newRow("phrase") << "algebra_linear" << QStringList{"BBB2"};
+    QTest::newRow("alternatives") << "~topology /linear" << QStringList{"BBB2", "CCC3"};
+    QTest::newRow("exclusion") << U("-алгебра") << QStringList{"BBB2", "CCC3"};
+    QTest::newRow("wildcard") << "TOP?LOGY" << QStringList{"CCC3"};
+    QTest::newRow("MD5") << "bbb2" << QStringList{"BBB2"};
+    QTest::newRow("TTH") << "TTHC" << QStringList{"CCC3"};
+    QTest::newRow("empty: everything") << "" << QStringList{"AAA1", "BBB2", "CCC3"};
+    QTest::newRow("a lone +: nothing") << "+" << QStringList{};
+}
+
+void SearchGuiTest::loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth() {
+    QFETCH(QString, expression);
+    QFETCH(QStringList, md5s);
+    Search(expression);
+    QCOMPARE(Column(window_->ListBoxMD5), md5s);
+    QCOMPARE(window_->StatusPanel1->text(), U("3 из 3 найдено %1").arg(md5s.size()));
+    QCOMPARE(window_->ListBoxFind->model()->rowCount(), md5s.size());
+    QVERIFY(window_->ButtonLG->isEnabled());
+
+    // Loaded once: a record added to the index now is not seen by the next search.
+    data_->Write("csv/b.csv", std::string(kHeader) + Record("Extra", "EEE5", "TTHE", "5/e.pdf"));
+    Search("");
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+}
+
+void SearchGuiTest::searchInFoundAndTheLocalFileFilters() {
+    Search("BBB2");
+    window_->EditPoisk->setText("BBB2");
+    window_->ButtonPoiskInFind->click();  // titles only: the MD5 is not among them
+    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    QCOMPARE(window_->StatusPanel1->text(), QString("1/1"));
+
+    // a.pdf lies under both roots, b.pdf under the second only, c.pdf nowhere.
+    data_->Write("root1/1/a.pdf", "x");
+    data_->Write("root2/1/a.pdf", "x");
+    data_->Write("root2/2/b.pdf", "x");
+    window_->ListBoxRootLG->addItem(ToQt(data_->File("root1")));
+    window_->ListBoxRootLG->addItem(ToQt(data_->File("root2")));
+    Search("");
+    window_->ButtonTestFilesYes->click();
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2"}));
+    QCOMPARE(Column(window_->ListBoxNameFiles), (QStringList{"1/a.pdf", "2/b.pdf"}));
+    window_->ButtonTestFilesNo->click();
+    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    Search("");
+    window_->ButtonTestFilesNo->click();
+    QCOMPARE(Column(window_->ListBoxTTH), QStringList{"TTHC"});
+    QCOMPARE(window_->StatusPanel1->text(), QString("3/3"));
+}
+
+void SearchGuiTest::detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned() {
+    Search("");
+    QListView* list = window_->ListBoxFind;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    QCOMPARE(window_->MemoFulN->toPlainText().split('\n'),
+             (QStringList{"Algebra Linear " + U("Автор") + " 2001 10", "2/b.pdf", "MD5:BBB2",
+                          "TTH:TTHB", "Size:5"}));
+    QCOMPARE(window_->ListBoxMD5->currentIndex().row(), 1);
+
+    // The keyboard moves the current row and the details follow.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(window_->MemoFulN->toPlainText().split('\n').value(2), QString("MD5:CCC3"));
+    QCOMPARE(window_->ListBoxTTH->currentIndex().row(), 2);
+
+    // Del removes the selected hit from all five views and empties the details.
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Delete);
+    QCOMPARE(window_->MemoFulN->toPlainText(), QString());
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "CCC3"}));
+    QCOMPARE(Column(window_->ListBoxSize), (QStringList{"5", "5"}));
+    QCOMPARE(Column(window_->ListBoxNameFiles), (QStringList{"1/a.pdf", "3/c.pdf"}));
+    QCOMPARE(Column(window_->ListBoxFind).size(), 2);
+}
+
+void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
+    // Enough lines that the load takes a while and shows its progress, and so pumps, in the
+    // middle of the file; the window paints at most every 15 ms.
+    constexpr int kLines = 30000;
+    std::string csv = kHeader;
+    for (int i = 0; i < kLines; ++i)
+        csv += Record("Book", ("M" + std::to_string(i)).c_str(),
+                      ("T" + std::to_string(kLines - i)).c_str(), "f");
+    data_->Write("csv/a.csv", csv);
+    window_->ButtonStop->click();  // a Stop before the load does not count
+    // The Stop button is pressed while the load pumps messages in the middle of the file.
+    bool pressed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!pressed && window_->StatusPanel1->text().startsWith(" Load... ")) {
+            pressed = true;
+            window_->ButtonStop->click();
+        }
+    });
+    poll.start(0);
+    Search("");
+    poll.stop();
+    const int kept = window_->ListBoxMD5->model()->rowCount();
+    QVERIFY2(pressed && kept >= 1000 && kept < kLines, qPrintable(QString::number(kept)));
+    // The TTH index is sorted over the records kept.
+    const auto& index = window_->Lg.LgTTHIndex;
+    QCOMPARE(index.Size(), std::size_t(kept));
+    for (std::size_t i = 1; i < index.Size(); ++i)
+        QVERIFY(CompareText(window_->Lg.LgTTHs[index[i - 1]], window_->Lg.LgTTHs[index[i]]) <= 0);
+}
+
+void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
+    data_->Write("csv/0.csv", "\"Title\",\"MD5\"\r\n\"x\",\"y\"\r\n");
+    Search("");
+    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    QCOMPARE(window_->MemoLog->toPlainText(),
+             U("Нет нужных полей в файле *.csv! ") + ToQt(data_->File("csv/0.csv")));
+    QCOMPARE(window_->StatusPanel1->text(), U("0 из 0 найдено 0"));
+    QVERIFY(window_->Lg.Empty());
+}
+
+QTEST_MAIN(SearchGuiTest)
+#include "SearchGuiTest.moc"
