@@ -7,10 +7,6 @@
 //
 // --profile runs only that phase, repeat times, for a profiler.
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "IndexGenerator.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
@@ -58,27 +55,16 @@ struct Cost {
     double wall = 0;
 };
 
-double CpuSeconds(const rusage& usage) {
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage);
-}
-
 // Work that reports its own CPU time (a child process), or 0 to count this process's.
 using Work = std::function<double()>;
 
 Cost Measure(const Work& work) {
     const auto start = Clock::now();
-    const double cpuBefore = ProcessCpuSeconds();
+    const double cpuBefore = vorlat::bench::ProcessCpuSeconds();
     const double childCpu = work();
     Cost cost;
     cost.wall = std::chrono::duration<double>(Clock::now() - start).count();
-    cost.cpu = childCpu > 0 ? childCpu : ProcessCpuSeconds() - cpuBefore;
+    cost.cpu = childCpu > 0 ? childCpu : vorlat::bench::ProcessCpuSeconds() - cpuBefore;
     return cost;
 }
 
@@ -86,26 +72,7 @@ Cost Measure(const Work& work) {
 double WcLines(const std::vector<vorlat::ScannedFile>& files) {
     std::vector<std::string> args = {"wc", "-l"};
     for (const auto& f : files) args.push_back(f.path.string());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "wc", &actions, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start wc\n");
-        std::exit(1);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "wc failed\n");
-        std::exit(1);
-    }
-    return CpuSeconds(usage);
+    return vorlat::bench::RunForCpuSeconds(args);
 }
 
 std::vector<vorlat::ScannedFile> Listed(const std::string& folder, const char* mask) {

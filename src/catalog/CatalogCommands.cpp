@@ -1,5 +1,6 @@
 #include "catalog/CatalogCommands.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "catalog/CatalogLists.h"
@@ -41,11 +42,29 @@ void SearchCatalog(const CatalogLists& catalog, std::string_view expression, Res
     std::vector<std::uint8_t> anyAlternative(n, 0);
     for (const std::string& alternative : parsed.Alternatives())
         MarkEntriesWith(catalog.LgSearchTexts, alternative, anyAlternative);
+    // Words that must occur first: they leave few records, and once few are left the other
+    // conditions are tested on those records alone rather than on the whole column.
+    std::vector<ParsedExpression::Condition> conditions = parsed.Conditions();
+    std::stable_partition(conditions.begin(), conditions.end(),
+                          [](const auto& c) { return c.mustOccur; });
     std::vector<std::uint8_t> all(n, 1);
-    for (const auto& condition : parsed.Conditions()) {
+    std::size_t alive = n;
+    for (const auto& condition : conditions) {
+        if (alive < n / 8) {
+            alive = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!all[i]) continue;
+                all[i] = Occurs(condition.pattern, catalog.LgSearchTexts[i]) == condition.mustOccur;
+                alive += all[i];
+            }
+            continue;
+        }
         const std::vector<std::uint8_t> occurs = RecordsWith(catalog, condition.pattern);
-        for (std::size_t i = 0; i < n; ++i)
+        alive = 0;
+        for (std::size_t i = 0; i < n; ++i) {
             all[i] &= static_cast<std::uint8_t>(occurs[i] == (condition.mustOccur ? 1 : 0));
+            alive += all[i];
+        }
     }
     std::size_t found = 0;
     for (std::size_t i = 0; i < n; ++i) found += anyAlternative[i] | all[i];

@@ -69,6 +69,20 @@ struct CaseTables {
 };
 constexpr CaseTables kCase;
 
+// Ranks 1.. of the distinct weights, in their order; fewer than 256 since letter cases share.
+struct RankTable {
+    std::array<unsigned char, 256> rank{};
+    constexpr RankTable() {
+        std::array<bool, 1024> present{};
+        for (unsigned b = 0; b < 256; ++b) present[kCase.weight[b]] = true;
+        std::array<unsigned, 1024> below{};  // distinct weights below each weight
+        for (unsigned w = 1; w < below.size(); ++w) below[w] = below[w - 1] + (present[w - 1] ? 1 : 0);
+        for (unsigned b = 0; b < 256; ++b)
+            rank[b] = static_cast<unsigned char>(below[kCase.weight[b]] + 1);
+    }
+};
+constexpr RankTable kRank;
+
 }  // namespace
 
 std::string Utf8ToCp1251(std::string_view utf8) {
@@ -141,6 +155,10 @@ int CompareText(std::string_view a, std::string_view b) {
     }
     if (a.size() == b.size()) return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+unsigned char SortRank(char c) {
+    return kRank.rank[static_cast<unsigned char>(c)];
 }
 
 std::string_view Trim(std::string_view text) {

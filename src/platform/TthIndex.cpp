@@ -6,10 +6,36 @@
 
 namespace vorlat {
 
+namespace {
+
+// The first eight bytes of a text as their sort ranks, the first in the highest byte and 0
+// past the end: comparing keys compares the texts' starts as CompareText does.
+std::uint64_t SortKey(std::string_view text) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        key = (key << 8) | (i < text.size() ? SortRank(text[i]) : 0u);
+    return key;
+}
+
+}  // namespace
+
 void TthIndex::Sort(const TextColumn& keys) {
-    std::stable_sort(entries_.begin(), entries_.end(), [&keys](std::uint32_t a, std::uint32_t b) {
-        return CompareText(keys[a], keys[b]) < 0;
+    // A million texts compared through the column would cost a second; their keys settle
+    // nearly every comparison, and equal keys fall back to the texts, then to the order of
+    // the entries, which keeps equal texts in their order.
+    struct Item {
+        std::uint64_t key;
+        std::uint32_t entry;
+    };
+    std::vector<Item> items;
+    items.reserve(entries_.size());
+    for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
+    std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {
+        if (a.key != b.key) return a.key < b.key;
+        const int order = CompareText(keys[a.entry], keys[b.entry]);
+        return order != 0 ? order < 0 : a.entry < b.entry;
     });
+    for (std::size_t i = 0; i < items.size(); ++i) entries_[i] = items[i].entry;
 }
 
 std::span<const std::uint32_t> TthIndex::Find(const TextColumn& keys,

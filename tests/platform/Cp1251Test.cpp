@@ -76,3 +76,15 @@ TEST(Cp1251, TrimRemovesCodesUpTo32) {
     EXPECT_EQ(Trim("   "), "");
     EXPECT_EQ(Trim("a b"), "a b");
 }
+
+// The sort ranks order every pair of bytes as CompareText does.
+TEST(Cp1251, SortRanksAgreeWithCompareText) {
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const char x = static_cast<char>(a), y = static_cast<char>(b);
+            const int order = CompareText(std::string_view(&x, 1), std::string_view(&y, 1));
+            const int ranks = SortRank(x) < SortRank(y) ? -1 : SortRank(x) > SortRank(y) ? 1 : 0;
+            ASSERT_EQ(ranks, order) << a << " " << b;
+            ASSERT_GE(SortRank(x), 1);
+        }
+}

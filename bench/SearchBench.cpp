@@ -1,0 +1,246 @@
+// Measures the catalogue load and the catalogue search on the generated index (the download
+// list benchmark's, shared through --data), beside baselines run in the same rounds:
+//   - LoadCatalog against `wc -l` over the same CSV files (CPU time), and the memory the load
+//     adds (resident set before and after) against the bytes of the texts the catalogue keeps;
+//   - SearchCatalog for one word, two words with an exclusion, a "?" pattern and an MD5,
+//     against `rg -c -F` for the expression's first word over a file holding exactly the texts
+//     a search scans, one record a line, and against the sqlite3 program counting the same
+//     records with LIKE '%word%';
+//   - with the window: the empty expression through ButtonLG (search and one model reset)
+//     against the search alone (wall-clock time).
+//
+//   search_bench [--data DIR] [--records N] [--repeat R]
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "IndexGenerator.h"
+#include "app/QtDialogs.h"
+#include "app/QtText.h"
+#include "app/TFormVorlat.h"
+#include "catalog/CatalogCommands.h"
+#include "catalog/CatalogLists.h"
+#include "catalog/ResultRows.h"
+#include "platform/LogSink.h"
+#include "platform/Progress.h"
+#include "platform/ScanFolder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vorlat::bench::ProcessCpuSeconds;
+using vorlat::bench::RunForCpuSeconds;
+
+class QuietProgress final : public vorlat::ProgressSink {
+public:
+    void Show(std::string_view) override {}
+    void ShowCounter(std::string_view) override {}
+    void Pump() override {}
+    void Beep() override {}
+    void Pause(int) override {}
+};
+
+class QuietLog final : public vorlat::LogSink {
+public:
+    void Clear() override {}
+    void Add(std::string_view) override {}
+};
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double ResidentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096 / 1e6;
+}
+
+std::size_t TextBytes(const vorlat::TextColumn& column) {
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < column.Size(); ++i) bytes += column[i].size();
+    return bytes;
+}
+
+template <class Work>
+double CpuOf(Work work) {
+    const double before = ProcessCpuSeconds();
+    work();
+    return ProcessCpuSeconds() - before;
+}
+
+template <class Work>
+double WallOf(Work work) {
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    std::string data = "bench-data";
+    vorlat::bench::IndexShape shape;  // the download list benchmark's
+    shape.records = 1000000;
+    shape.csvFiles = 4;
+    shape.hashFiles = 4;
+    shape.heldShare = 0.5;
+    shape.otherHashEntries = 165000;
+    int repeat = 5;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--data") data = argv[i + 1];
+        if (flag == "--records") shape.records = std::stoull(argv[i + 1]);
+        if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
+    }
+    const std::string csvFolder = data + "/csv";
+    const std::string stamp = data + "/shape.txt";
+    const std::string shapeText =
+        std::to_string(shape.records) + " " + std::to_string(shape.otherHashEntries) + " v1";
+    std::string existing;
+    std::getline(std::ifstream(stamp), existing);
+    if (existing != shapeText) {
+        std::printf("generating %llu records in %s ...\n",
+                    static_cast<unsigned long long>(shape.records), data.c_str());
+        std::filesystem::remove_all(data);
+        vorlat::bench::GenerateIndex(csvFolder, data + "/tth", shape);
+        std::ofstream(stamp) << shapeText << "\n";
+    }
+    QuietProgress progress;
+    vorlat::SetProgressSink(&progress);
+    QuietLog log;
+    bool stop = false;
+    vorlat::LoadCatalogOptions options;
+    options.csvFolder = csvFolder;
+
+    std::vector<vorlat::ScannedFile> csvFiles;
+    vorlat::ScanFolder(csvFolder + "/", "*.csv", csvFiles);
+    std::vector<std::string> wc = {"wc", "-l"};
+    for (const auto& f : csvFiles) wc.push_back(f.path.string());
+
+    // The load: CPU against wc -l, round by round; memory of the first load.
+    std::vector<double> loadRatios, loadTimes, wcTimes;
+    double addedMegabytes = 0, keptMegabytes = 0;
+    {
+        const double before = ResidentMegabytes();
+        vorlat::CatalogLists catalog;
+        vorlat::LoadCatalog(options, catalog, log, stop);
+        addedMegabytes = ResidentMegabytes() - before;
+        for (const vorlat::TextColumn* c :
+             {&catalog.LgTitles, &catalog.LgFileNames, &catalog.LgMD5s, &catalog.LgTTHs,
+              &catalog.LgSizes, &catalog.LgExts, &catalog.LgSearchTexts})
+            keptMegabytes += TextBytes(*c) / 1e6;
+    }
+    for (int round = 0; round < repeat; ++round) {
+        const double wcCpu = RunForCpuSeconds(wc);
+        vorlat::CatalogLists catalog;
+        const double loadCpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, log, stop); });
+        wcTimes.push_back(wcCpu);
+        loadTimes.push_back(loadCpu);
+        loadRatios.push_back(loadCpu / wcCpu);
+    }
+
+    // The searches, on one loaded catalogue.
+    vorlat::CatalogLists catalog;
+    vorlat::LoadCatalog(options, catalog, log, stop);
+    const std::string texts = data + "/search-texts.txt";
+    const std::string tsv = data + "/search-records.tsv";
+    const std::string database = data + "/search.db";
+    {
+        std::ofstream out(texts, std::ios::binary), table(tsv, std::ios::binary);
+        for (std::size_t i = 0; i < catalog.Count(); ++i) {
+            out << catalog.LgSearchTexts[i] << '\n';
+            table << catalog.LgTitles[i] << '\t' << catalog.LgMD5s[i] << '\t' << catalog.LgTTHs[i]
+                  << '\n';
+        }
+    }
+    std::filesystem::remove(database);
+    {
+        const std::string script = data + "/import.sql";
+        std::ofstream(script) << "CREATE TABLE books(t TEXT, md5 TEXT, tth TEXT);\n"
+                                 ".mode tabs\n.import " << tsv << " books\n";
+        RunForCpuSeconds({"sqlite3", database}, "/dev/null", script);
+    }
+    const std::string md5(catalog.LgMD5s[catalog.Count() / 2]);
+    struct Search {
+        const char* name;
+        std::string expression;
+        std::string firstWord;  // for rg
+        std::string where;      // the same search for SQLite
+    };
+    const std::string text = "(t||' '||md5||' '||tth)";
+    const std::vector<Search> searches = {
+        {"one word", "quantum", "QUANTUM", text + " LIKE '%QUANTUM%'"},
+        {"two words, one excluded", "quantum chemistry -organic", "QUANTUM",
+         text + " LIKE '%QUANTUM%' AND " + text + " LIKE '%CHEMISTRY%' AND " + text +
+             " NOT LIKE '%ORGANIC%'"},
+        {"a \"?\" pattern", "qu?ntum", "QUANTUM", text + " LIKE '%QU_NTUM%'"},
+        {"an MD5", md5, md5, text + " LIKE '%" + md5 + "%'"},
+    };
+    std::printf("%zu records; load median %.2f s CPU, wc -l %.3f s\n", catalog.Count(),
+                Median(loadTimes), Median(wcTimes));
+    std::printf("LoadCatalog / wc -l, CPU: median %.2f (target 4)\n", Median(loadRatios));
+    std::printf("memory added by the load %.0f MB for %.0f MB of kept texts: %.2f (target 1.5)\n",
+                addedMegabytes, keptMegabytes, addedMegabytes / keptMegabytes);
+    std::printf("\n%-26s %8s %8s %8s %10s %10s %8s\n", "search (CPU s, median)", "hits", "ours",
+                "rg -c -F", "sqlite3", "ours/rg", "sqlite/ours");
+    bool met = Median(loadRatios) <= 4 && addedMegabytes / keptMegabytes <= 1.5;
+    for (const Search& s : searches) {
+        std::vector<double> ours, rg, sqlite;
+        std::size_t hits = 0;
+        for (int round = 0; round < repeat; ++round) {
+            vorlat::ResultRows rows(catalog);
+            ours.push_back(CpuOf([&] { vorlat::SearchCatalog(catalog, s.expression, rows); }));
+            hits = rows.Size();
+            rg.push_back(RunForCpuSeconds({"rg", "-c", "-F", s.firstWord, texts}));
+            const std::string query = "SELECT count(*) FROM books WHERE " + s.where + ";";
+            sqlite.push_back(RunForCpuSeconds({"sqlite3", database, query}));
+        }
+        const double o = Median(ours), r = Median(rg), q = Median(sqlite);
+        std::printf("%-26s %8zu %8.3f %8.3f %10.3f %10.2f %8.1f\n", s.name, hits, o, r, q, o / r,
+                    q / o);
+        met = met && o <= r && q / o >= 10;
+    }
+
+    // The empty expression through the window: the search and one model reset.
+    const std::filesystem::path exeFolder = std::filesystem::path(data) / "exe";
+    std::filesystem::create_directories(exeFolder);
+    vorlat::QtDialogs dialogs;
+    {
+        vorlat::TFormVorlat window(dialogs, QString::fromStdString(exeFolder.string()));
+        window.resize(741, 593);
+        window.show();
+        window.EditDirCSV->setText(vorlat::ToQt(csvFolder));
+        window.EditExt->setText("");
+        window.EditPoisk->setText("no such words at all");
+        window.ButtonLG->click();  // loads
+        window.EditPoisk->setText("");
+        std::vector<double> alone, click, ratios;
+        for (int round = 0; round < repeat; ++round) {
+            vorlat::ResultRows rows(window.Lg);
+            alone.push_back(WallOf([&] { vorlat::SearchCatalog(window.Lg, "", rows); }));
+            click.push_back(WallOf([&] { window.ButtonLG->click(); }));
+            ratios.push_back(click.back() / alone.back());
+        }
+        std::printf("\nempty expression, wall s: search %.3f, ButtonLG with the model reset %.3f, "
+                    "ratio %.2f (target 2)\n",
+                    Median(alone), Median(click), Median(ratios));
+        met = met && Median(ratios) <= 2;
+    }
+    vorlat::SetProgressSink(nullptr);
+    std::printf("targets %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 2;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// CPU times of this process and of programs the benchmarks run beside it as baselines. CPU
+// time (user + system) is disturbed far less than wall-clock time by other work on a shared
+// machine.
+namespace vorlat::bench {
+
+double ProcessCpuSeconds();
+
+// Runs the program (looked up on PATH) with its output to outputFile and its input from
+// inputFile (none when empty); returns its CPU time. Ends the benchmark when it fails.
+double RunForCpuSeconds(const std::vector<std::string>& args,
+                        const std::string& outputFile = "/dev/null",
+                        const std::string& inputFile = "");
+
+}  // namespace vorlat::bench
