@@ -205,6 +205,11 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
              U("Нет нужных полей в файле *.csv! ") + ToQt(data_->File("csv/0.csv")));
     QCOMPARE(window_->StatusPanel1->text(), U("0 из 0 найдено 0"));
     QVERIFY(window_->Lg.Empty());
+
+    // A load that kept nothing is made again by the next search, once the file is mended.
+    data_->Write("csv/0.csv", kHeader);
+    Search("");
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 QTEST_MAIN(SearchGuiTest)
