@@ -29,7 +29,7 @@
 #include "app/TFormVorlat.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 #include "platform/LogSink.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"

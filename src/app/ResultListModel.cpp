@@ -1,11 +1,12 @@
 #include "app/ResultListModel.h"
 
 #include "app/QtText.h"
+#include "share/ShareSearch.h"
 
 namespace vorlat {
 
-ResultListModel::ResultListModel(const CatalogLists& catalog, QObject* parent)
-    : QAbstractListModel(parent), catalog_(catalog), rows_(catalog) {}
+ResultListModel::ResultListModel(const RecordTexts& records, QObject* parent)
+    : QAbstractListModel(parent), records_(records), rows_(records) {}
 
 int ResultListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(rows_.Size());
@@ -19,7 +20,13 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
     if (row >= rows_.Size() || index.column() >= kResultColumnCount) return {};
-    return ToQt(rows_.Text(row, static_cast<ResultColumn>(index.column())));
+    const auto column = static_cast<ResultColumn>(index.column());
+    // A shared file's name as the index writes it, with what 1251 lacks.
+    const std::string_view original = rows_.OriginalName(row);
+    if (!original.empty() && column == kColumnNameFiles) return QString::fromUtf8(original);
+    if (!original.empty() && column == kColumnFind)
+        return QString::fromUtf8(WithoutDrive(original));
+    return ToQt(rows_.Text(row, column));
 }
 
 void ResultListModel::Clear() {

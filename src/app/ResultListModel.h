@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 
 namespace vorlat {
 
@@ -12,7 +12,7 @@ namespace vorlat {
 class ResultListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
-    ResultListModel(const CatalogLists& catalog, QObject* parent = nullptr);
+    ResultListModel(const RecordTexts& records, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -20,7 +20,7 @@ public:
 
     const ResultRows& Rows() const { return rows_; }
     // Rows to build a new result on; Replace puts it in place.
-    ResultRows NewRows() const { return ResultRows(catalog_); }
+    ResultRows NewRows() const { return ResultRows(records_); }
 
     void Clear();
     // Replaces every row in one reset, as a search result arrives.
@@ -30,7 +30,7 @@ public:
     void SetText(std::size_t row, ResultColumn column, std::string_view text);
 
 private:
-    const CatalogLists& catalog_;
+    const RecordTexts& records_;
     ResultRows rows_;
 };
 

@@ -292,6 +292,7 @@ public slots:
 public:
     // Operations of the search tab.
     void LoadCatalog();
+    void LoadShareIndex();
     void FilterByLocalFiles(bool wish);
     // The rows of ListBoxRootLG, in order.
     std::vector<std::string> RootFolders() const;
@@ -299,7 +300,7 @@ public:
     std::optional<std::size_t> SelectedHit() const;
 
 private:
-    class SearchBracket;
+    friend class SearchBracket;
     bool searchRunning_ = false;
 
     using Handler = void (TFormVorlat::*)();

@@ -6,34 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "app/LongOperationFrame.h"
 #include "app/QtText.h"
 #include "app/ResultListModel.h"
+#include "app/SearchBracket.h"
 #include "app/TFormVorlat.h"
 #include "catalog/CatalogCommands.h"
 
 namespace vorlat {
-
-// The bracket of a search-tab command: the five search buttons are disabled, and while the
-// command pumps messages the commands that would change the rows under it are held off too
-// ("Поиск в найденном", the popup items, Del and the details click), so that the order of the
-// rows and their alignment always hold.
-class TFormVorlat::SearchBracket {
-public:
-    explicit SearchBracket(TFormVorlat& window)
-        : window_(window),
-          frame_(window, {window.ButtonLG, window.ButtonPR, window.ButtonLgToPR,
-                          window.ButtonTestFilesYes, window.ButtonTestFilesNo}) {
-        window_.searchRunning_ = true;
-    }
-    ~SearchBracket() { window_.searchRunning_ = false; }
-    SearchBracket(const SearchBracket&) = delete;
-    SearchBracket& operator=(const SearchBracket&) = delete;
-
-private:
-    TFormVorlat& window_;
-    LongOperationFrame frame_;
-};
 
 std::vector<std::string> TFormVorlat::RootFolders() const {
     std::vector<std::string> roots;

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "catalog/CatalogLists.h"
-#include "catalog/CatalogTexts.h"
+#include "results/SearchTexts.h"
 #include "catalog/RecordScanner.h"
-#include "catalog/SearchExpression.h"
+#include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -72,7 +72,7 @@ void SearchCatalog(const CatalogLists& catalog, std::string_view expression, Res
     for (std::size_t i = 0; i < n; ++i)
         if (anyAlternative[i] | all[i]) rows.AddRecord(static_cast<std::uint32_t>(i));
     const std::string count = std::to_string(n);
-    ShowProgress(count + catalog_texts::kOf + count + catalog_texts::kFound +
+    ShowProgress(count + search_texts::kOf + count + search_texts::kFound +
                  std::to_string(found));
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 #include "platform/LogSink.h"
 
 namespace vorlat {

@@ -23,6 +23,17 @@ void CatalogLists::Add(const Record& record) {
     LgSearchTexts.Add(searchText_);
 }
 
+std::string_view CatalogLists::RecordText(std::uint32_t record, ResultColumn column) const {
+    switch (column) {
+        case kColumnFind: return LgTitles[record];
+        case kColumnNameFiles: return LgFileNames[record];
+        case kColumnMD5: return LgMD5s[record];
+        case kColumnTTH: return LgTTHs[record];
+        case kColumnSize: return LgSizes[record];
+        default: return {};
+    }
+}
+
 void CatalogLists::Clear() {
     for (TextColumn* column : ColumnsOf(*this)) column->Clear();
     LgTTHIndex.Clear();

@@ -7,13 +7,14 @@
 
 #include "platform/TextColumn.h"
 #include "platform/TthIndex.h"
+#include "results/ResultRows.h"
 
 namespace vorlat {
 
 // The catalogue held in memory: parallel columns, entry i of each describing record i (the
 // record number is the position). LgTTHIndex holds the record numbers ordered by TTH, letter
 // case ignored, for bisecting look-ups.
-struct CatalogLists {
+struct CatalogLists final : RecordTexts {
     TextColumn LgTitles;
     TextColumn LgFileNames;
     TextColumn LgMD5s;
@@ -42,6 +43,9 @@ struct CatalogLists {
     void Add(const Record& record);
     void SortTthIndex() { LgTTHIndex.Sort(LgTTHs); }
     void Clear();
+
+    // The texts of a catalogue hit in the result views.
+    std::string_view RecordText(std::uint32_t record, ResultColumn column) const override;
 
     // Where the lists stood, to drop the records of a file found bad half way (the index is
     // not sorted yet then).

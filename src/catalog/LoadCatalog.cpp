@@ -3,7 +3,7 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogFileReader.h"
 #include "catalog/CatalogLists.h"
-#include "catalog/CatalogTexts.h"
+#include "results/SearchTexts.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadListTexts.h"
 #include "platform/Cp1251.h"
@@ -85,7 +85,7 @@ bool LoadFile(const ScannedFile& file, const CsvColumnMap& map, const LoadCatalo
 
 void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSink& log,
                  bool& stopRequested) {
-    ShowProgress(catalog_texts::kLoading);
+    ShowProgress(search_texts::kLoading);
     log.Clear();
     catalog.Clear();
     stopRequested = false;

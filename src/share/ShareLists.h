@@ -14,12 +14,15 @@ struct ShareLists {
     TextColumn PrFileNames;
     TextColumn PrTTHs;
     TthIndex PrTTHIndex;
+    // The names as the index writes them (UTF-8, references decoded): what is shown and what
+    // file operations use, since 1251 may lack some of their characters.
+    TextColumn PrOriginalNames;
 
     std::size_t Count() const { return PrFileNames.Size(); }
     bool Empty() const { return PrFileNames.Empty(); }
 
     // Appends an entry and its number to PrTTHIndex, which stays unsorted until SortTthIndex.
-    void Add(std::string_view fileName, std::string_view tth);
+    void Add(std::string_view fileName, std::string_view tth, std::string_view originalName);
     void SortTthIndex() { PrTTHIndex.Sort(PrTTHs); }
     void Clear();
 };

@@ -6,7 +6,7 @@
 #include "DownloadListFixture.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 #include "platform/Files.h"
 #include "platform/LineCount.h"
 #include "platform/PlatformError.h"

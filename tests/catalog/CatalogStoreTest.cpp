@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalog/CatalogLists.h"
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 #include "platform/Cp1251.h"
 #include "platform/TextColumn.h"
 

@@ -6,8 +6,8 @@
 
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "catalog/ResultRows.h"
-#include "catalog/SearchExpression.h"
+#include "results/ResultRows.h"
+#include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
 
 using namespace vorlat;

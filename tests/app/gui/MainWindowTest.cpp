@@ -23,7 +23,7 @@
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
-#include "catalog/ResultRows.h"
+#include "results/ResultRows.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/LogSink.h"

@@ -45,6 +45,7 @@ private slots:
     void detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned();
     void stopDuringALoadKeepsTheRecordsReadSoFar();
     void aFirstFileWithoutTheColumnsLoadsNothing();
+    void shareSearchShowsSharedFilesUnderTheirOwnNames();
 
 private:
     QStringList Column(QListView* view) const;
@@ -210,6 +211,30 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     data_->Write("csv/0.csv", kHeader);
     Search("");
     QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+}
+
+void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
+    const std::string godel = data_->File("share") + "/G\xC3\xB6" "del, Escher, Bach.pdf";
+    data_->Write("HashIndex.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<HashStore>\r\n"
+                 "<File Name=\"" + godel + "\" TimeStamp=\"1\" Root=\"TTHG\"/>\r\n"
+                 "<File Name=\"/share/Tom &amp; Jerry.pdf\" TimeStamp=\"2\" Root=\"TTHT\"/>\r\n"
+                 "</HashStore>\r\n");
+    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
+    window_->EditPoisk->setText("");
+    window_->ButtonPR->click();
+    QCOMPARE(Column(window_->ListBoxNameFiles),
+             (QStringList{QString::fromUtf8(godel.c_str()), "/share/Tom & Jerry.pdf"}));
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"", ""}));
+    QCOMPARE(Column(window_->ListBoxTTH), (QStringList{"TTHG", "TTHT"}));
+    QCOMPARE(window_->StatusPanel1->text(), U("2 из 2 найдено 2"));
+    QVERIFY(window_->ButtonPR->isEnabled());
+
+    // The index is read once; a search by a word of a name decoded from "&amp;".
+    data_->Write("HashIndex.xml", "");
+    window_->EditPoisk->setText("tom_&_jerry");
+    window_->ButtonPR->click();
+    QCOMPARE(Column(window_->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
 }
 
 QTEST_MAIN(SearchGuiTest)

@@ -1,4 +1,4 @@
-#include "catalog/SearchExpression.h"
+#include "platform/SearchExpression.h"
 
 #include "platform/Cp1251.h"
 

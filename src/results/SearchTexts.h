@@ -2,11 +2,11 @@
 
 #include "platform/Cp1251Literal.h"
 
-// The Russian texts of the search commands.
-namespace vorlat::catalog_texts {
+// The Russian texts of the catalogue and share searches.
+namespace vorlat::search_texts {
 
 inline constexpr Cp1251Literal kLoading{" Загрузка в память данных ..."};
 inline constexpr Cp1251Literal kOf{" из "};
 inline constexpr Cp1251Literal kFound{" найдено "};
 
-}  // namespace vorlat::catalog_texts
+}  // namespace vorlat::search_texts

@@ -9,8 +9,6 @@
 
 namespace vorlat {
 
-struct CatalogLists;
-
 // The five result columns; row i of every column describes the same hit.
 enum ResultColumn : int {
     kColumnFind = 0,  // the title line
@@ -24,13 +22,22 @@ enum ResultColumn : int {
 // The five texts of a row that is not (or no longer) a plain catalogue record, in 1251.
 using ResultTexts = std::array<std::string, kResultColumnCount>;
 
+// Where the texts of a row that is a record number come from: the catalogue.
+class RecordTexts {
+public:
+    virtual std::string_view RecordText(std::uint32_t record, ResultColumn column) const = 0;
+
+protected:
+    ~RecordTexts() = default;
+};
+
 // The rows behind the five result views. A catalogue hit is its record number, its texts read
 // from the catalogue when asked for; only rows that carry texts of their own (share hits, rows
 // rewritten by a command) keep them. Rows are added and removed in all five columns together,
 // so the columns stay aligned by construction.
 class ResultRows {
 public:
-    explicit ResultRows(const CatalogLists& catalog) : catalog_(&catalog) {}
+    explicit ResultRows(const RecordTexts& records) : records_(&records) {}
 
     std::size_t Size() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
@@ -41,7 +48,12 @@ public:
     void Clear();
     void Reserve(std::size_t rows) { rows_.reserve(rows); }
     void AddRecord(std::uint32_t record) { rows_.push_back({record, kNone}); }
-    void AddTexts(ResultTexts texts);
+    // A row with texts of its own; originalName, when given, is the file's name as the file
+    // system or the share index writes it (UTF-8), for display and for file operations, where
+    // the 1251 texts may have lost characters.
+    void AddTexts(ResultTexts texts, std::string originalName = {});
+    // The row's original file name; empty for rows without one.
+    std::string_view OriginalName(std::size_t row) const;
     // Gives the row a text of its own in one column; the others keep theirs.
     void SetText(std::size_t row, ResultColumn column, std::string_view text);
     void Remove(std::size_t row);
@@ -55,9 +67,13 @@ private:
         std::uint32_t texts;   // into texts_, or kNone
     };
 
-    const CatalogLists* catalog_;
+    const RecordTexts* records_;
+    struct OwnTexts {
+        ResultTexts texts;
+        std::string originalName;
+    };
     std::vector<Row> rows_;
-    std::vector<ResultTexts> texts_;
+    std::vector<OwnTexts> texts_;
 };
 
 }  // namespace vorlat

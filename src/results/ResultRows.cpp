@@ -1,20 +1,11 @@
-#include "catalog/ResultRows.h"
-
-#include "catalog/CatalogLists.h"
+#include "results/ResultRows.h"
 
 namespace vorlat {
 
 std::string_view ResultRows::Text(std::size_t row, ResultColumn column) const {
     const Row& r = rows_[row];
-    if (r.texts != kNone) return texts_[r.texts][column];
-    switch (column) {
-        case kColumnFind: return catalog_->LgTitles[r.record];
-        case kColumnNameFiles: return catalog_->LgFileNames[r.record];
-        case kColumnMD5: return catalog_->LgMD5s[r.record];
-        case kColumnTTH: return catalog_->LgTTHs[r.record];
-        case kColumnSize: return catalog_->LgSizes[r.record];
-        default: return {};
-    }
+    if (r.texts != kNone) return texts_[r.texts].texts[column];
+    return records_->RecordText(r.record, column);
 }
 
 bool ResultRows::RecordOf(std::size_t row, std::uint32_t& record) const {
@@ -27,8 +18,13 @@ void ResultRows::Clear() {
     texts_.clear();
 }
 
-void ResultRows::AddTexts(ResultTexts texts) {
-    texts_.push_back(std::move(texts));
+std::string_view ResultRows::OriginalName(std::size_t row) const {
+    const Row& r = rows_[row];
+    return r.texts == kNone ? std::string_view() : std::string_view(texts_[r.texts].originalName);
+}
+
+void ResultRows::AddTexts(ResultTexts texts, std::string originalName) {
+    texts_.push_back({std::move(texts), std::move(originalName)});
     rows_.push_back({kNone, static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
@@ -38,10 +34,10 @@ void ResultRows::SetText(std::size_t row, ResultColumn column, std::string_view 
         ResultTexts own;
         for (int c = 0; c < kResultColumnCount; ++c)
             own[c] = std::string(Text(row, static_cast<ResultColumn>(c)));
-        texts_.push_back(std::move(own));
+        texts_.push_back({std::move(own), {}});
         r.texts = static_cast<std::uint32_t>(texts_.size() - 1);
     }
-    texts_[r.texts][column] = std::string(text);
+    texts_[r.texts].texts[column] = std::string(text);
 }
 
 void ResultRows::Remove(std::size_t row) {

@@ -1,0 +1,39 @@
+#include "share/ShareSearch.h"
+
+#include "results/SearchTexts.h"
+#include "platform/SearchExpression.h"
+#include "platform/Cp1251.h"
+#include "platform/Progress.h"
+#include "share/ShareLists.h"
+
+namespace vorlat {
+
+std::string_view WithoutDrive(std::string_view name) {
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    return drive ? name.substr(2) : name;
+}
+
+void SearchShare(const ShareLists& share, std::string_view expression, ResultRows& rows) {
+    rows.Clear();
+    const ParsedExpression parsed(UpperCase(expression));
+    const std::size_t n = share.Count();
+    std::size_t found = 0;
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        text.assign(share.PrFileNames[i]);
+        text += ' ';
+        text += share.PrTTHs[i];
+        UpperCaseInPlace(text);
+        if (!parsed.Matches(text)) continue;
+        const std::string name(share.PrFileNames[i]);
+        rows.AddTexts({std::string(WithoutDrive(name)), name, "", std::string(share.PrTTHs[i]), ""},
+                      std::string(share.PrOriginalNames[i]));
+        ++found;
+    }
+    const std::string count = std::to_string(n);
+    ShowProgress(count + search_texts::kOf + count + search_texts::kFound +
+                 std::to_string(found));
+}
+
+}  // namespace vorlat

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/RecordingSinks.h"
+#include "common/TempFolder.h"
+#include "platform/Cp1251.h"
+#include "share/ShareIndex.h"
+#include "share/ShareLists.h"
+#include "share/ShareSearch.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Entry(const std::string& name, const std::string& tth) {
+    return "\t<File Name=\"" + name + "\" TimeStamp=\"1\" Root=\"" + tth + "\"/>\r\n";
+}
+
+Lines Column(const TextColumn& column) {
+    Lines texts;
+    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
+    return texts;
+}
+
+}  // namespace
+
+TEST(ShareIndex, EntryLinesValuesAndExtensions) {
+    std::string_view name, tth;
+    EXPECT_TRUE(ParseShareEntryLine("<File Name=\"/a b.pdf\" Root=\"T1\"/>", name, tth));
+    EXPECT_EQ(name, "/a b.pdf");
+    EXPECT_EQ(tth, "T1");
+    EXPECT_TRUE(ParseShareEntryLine("<File Name=\"/open Root=\"T2", name, tth));
+    EXPECT_EQ(name, "/open Root=");
+    EXPECT_EQ(tth, "T2");
+    EXPECT_FALSE(ParseShareEntryLine("<Hash Type=\"TTH\" Root=\"T3\"/>", name, tth));
+    EXPECT_FALSE(ParseShareEntryLine("<File Name=\"/x.pdf\"/>", name, tth));
+
+    EXPECT_EQ(DecodeXmlReferences("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
+              "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
+
+    EXPECT_EQ(ShareFileExtension("/books/a.PDF"), "PDF");
+    EXPECT_EQ(ShareFileExtension("/books/a."), ".");
+    EXPECT_EQ(ShareFileExtension("/books.d/readme"), "");
+    EXPECT_EQ(ShareFileExtension("noext"), "");
+}
+
+TEST(ShareIndex, LoadKeepsEntriesThatPassTheFilterWithOriginalNames) {
+    TempFolder folder;
+    const std::string index = folder.Write(
+        "HashIndex.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<HashStore>\r\n<Files>\r\n" +
+            Entry("/share/Tom &amp; Jerry.pdf", "TTHB") + Entry("/share/Gödel.DJVU", "TTHA") +
+            Entry("/share/notes.txt", "TTHC") + Entry("/share/Copy.pdf", "TTHB") +
+            "\t<Hash Type=\"TTH\" Root=\"TTHD\"/>\r\n</Files>\r\n</HashStore>\r\n");
+    RecordingProgress progress;
+    ShareLists share;
+    LoadShareIndex({index, "  pdf;djvu;  "}, share);
+
+    EXPECT_EQ(Column(share.PrFileNames),
+              (Lines{"/share/Tom & Jerry.pdf", "/share/G?del.DJVU", "/share/Copy.pdf"}));
+    EXPECT_EQ(Column(share.PrOriginalNames),
+              (Lines{"/share/Tom & Jerry.pdf", "/share/Gödel.DJVU", "/share/Copy.pdf"}));
+    EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHB", "TTHA", "TTHB"}));
+    const auto found = share.PrTTHIndex.Find(share.PrTTHs, "tthb");
+    EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()),
+              (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_EQ(progress.shown,
+              (Lines{Utf8ToCp1251(" Загрузка в память данных ..."), " Load... 1/10"}));
+}
+
+TEST(ShareIndex, ProgressEveryThousandLinesAndAMissingOrForeignFile) {
+    TempFolder folder;
+    std::string text;
+    for (int i = 0; i < 2500; ++i) text += Entry("/s/" + std::to_string(i) + ".pdf", "T");
+    RecordingProgress progress;
+    ShareLists share;
+    LoadShareIndex({folder.Write("big.xml", text), ""}, share);
+    EXPECT_EQ(share.Count(), 2500u);
+    EXPECT_EQ(Lines(progress.shown.begin() + 1, progress.shown.end()),
+              (Lines{" Load... 1/2500", " Load... 1001/2500", " Load... 2001/2500"}));
+
+    ShareLists none;
+    progress.shown.clear();
+    LoadShareIndex({folder.File("missing.xml"), ""}, none);
+    EXPECT_EQ(progress.shown, Lines{Utf8ToCp1251(" файл не найден ") + folder.File("missing.xml")});
+    EXPECT_EQ(progress.events, Lines{"beep"});
+    LoadShareIndex({folder.Write("ansi.xml", Entry("/s/\xC0.pdf", "T")), ""}, none);
+    EXPECT_TRUE(none.Empty());
+}
+
+TEST(ShareSearch, RowsOfHitsWithoutDriveEmptyMd5AndSizeAndTheOriginalName) {
+    EXPECT_EQ(WithoutDrive("C:\\Books\\a.pdf"), "\\Books\\a.pdf");
+    EXPECT_EQ(WithoutDrive("/home/u/a.pdf"), "/home/u/a.pdf");
+    EXPECT_EQ(WithoutDrive("ab"), "ab");
+
+    ShareLists share;
+    share.Add("C:\\Books\\G?del.pdf", "TTHA", "C:\\Books\\G\xC3\xB6" "del.pdf");
+    share.Add("/home/u/Topology.djvu", "tthb", "/home/u/Topology.djvu");
+    RecordingProgress progress;
+    struct Never final : RecordTexts {
+        std::string_view RecordText(std::uint32_t, ResultColumn) const override { return {}; }
+    } noCatalogue;
+    ResultRows rows(noCatalogue);
+    SearchShare(share, "tthb", rows);
+    ASSERT_EQ(rows.Size(), 1u);
+    EXPECT_EQ(rows.Text(0, kColumnFind), "/home/u/Topology.djvu");
+    EXPECT_EQ(rows.Text(0, kColumnMD5), "");
+    EXPECT_EQ(rows.Text(0, kColumnSize), "");
+    EXPECT_EQ(progress.shown.back(), Utf8ToCp1251("2 из 2 найдено 1"));
+    SearchShare(share, "books", rows);
+    ASSERT_EQ(rows.Size(), 1u);
+    EXPECT_EQ(rows.Text(0, kColumnFind), "\\Books\\G?del.pdf");
+    EXPECT_EQ(rows.Text(0, kColumnNameFiles), "C:\\Books\\G?del.pdf");
+    EXPECT_EQ(rows.Text(0, kColumnTTH), "TTHA");
+    EXPECT_EQ(rows.OriginalName(0), "C:\\Books\\G\xC3\xB6" "del.pdf");
+}
