@@ -24,7 +24,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const {
     // A shared file's name as the index writes it, with what 1251 lacks.
     const std::string_view original = rows_.OriginalName(row);
     if (!original.empty() && column == kColumnNameFiles) return QString::fromUtf8(original);
-    if (!original.empty() && column == kColumnFind)
+    if (column == kColumnFind && rows_.TitleIsOriginalName(row))
         return QString::fromUtf8(WithoutDrive(original));
     return ToQt(rows_.Text(row, column));
 }
@@ -37,6 +37,14 @@ void ResultListModel::Replace(ResultRows rows) {
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+}
+
+void ResultListModel::RewriteInPlace(ResultRows rows) {
+    if (rows.Size() != rows_.Size()) return Replace(std::move(rows));
+    rows_ = std::move(rows);
+    if (rows_.Empty()) return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.Size()) - 1, kResultColumnCount - 1),
+                     {Qt::DisplayRole});
 }
 
 void ResultListModel::RemoveRow(std::size_t row) {

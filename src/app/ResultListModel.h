@@ -26,6 +26,8 @@ public:
     // Replaces every row in one reset, as a search result arrives.
     void Replace(ResultRows rows);
     void RemoveRow(std::size_t row);
+    // Takes rows of the same number whose texts a command rewrote, keeping the selection.
+    void RewriteInPlace(ResultRows rows);
     // Gives a row a text of its own and repaints it.
     void SetText(std::size_t row, ResultColumn column, std::string_view text);
 

@@ -7,6 +7,7 @@
 #include "app/SearchBracket.h"
 #include "app/TFormVorlat.h"
 #include "share/ShareIndex.h"
+#include "share/ShareLinking.h"
 #include "share/ShareSearch.h"
 
 namespace vorlat {
@@ -23,7 +24,13 @@ void TFormVorlat::ButtonPRClick() {
     ResultLists->Replace(std::move(rows));
 }
 
-void TFormVorlat::ButtonLgToPRClick() {}
+void TFormVorlat::ButtonLgToPRClick() {
+    SearchBracket bracket(*this);
+    if (Pr.Empty()) LoadShareIndex();
+    ResultRows rows = ResultLists->Rows();
+    LinkToShare(Pr, RootFolders(), rows);
+    ResultLists->RewriteInPlace(std::move(rows));
+}
 
 void TFormVorlat::ListBoxFindDblClick() {}
 

@@ -23,21 +23,39 @@ std::string_view ResultRows::OriginalName(std::size_t row) const {
     return r.texts == kNone ? std::string_view() : std::string_view(texts_[r.texts].originalName);
 }
 
+bool ResultRows::TitleIsOriginalName(std::size_t row) const {
+    const Row& r = rows_[row];
+    return r.texts != kNone && texts_[r.texts].titleIsName;
+}
+
 void ResultRows::AddTexts(ResultTexts texts, std::string originalName) {
-    texts_.push_back({std::move(texts), std::move(originalName)});
+    const bool titleIsName = !originalName.empty();
+    texts_.push_back({std::move(texts), std::move(originalName), titleIsName});
     rows_.push_back({kNone, static_cast<std::uint32_t>(texts_.size() - 1)});
 }
 
-void ResultRows::SetText(std::size_t row, ResultColumn column, std::string_view text) {
+ResultRows::OwnTexts& ResultRows::OwnOf(std::size_t row) {
     Row& r = rows_[row];
     if (r.texts == kNone) {
         ResultTexts own;
         for (int c = 0; c < kResultColumnCount; ++c)
             own[c] = std::string(Text(row, static_cast<ResultColumn>(c)));
-        texts_.push_back({std::move(own), {}});
+        texts_.push_back({std::move(own), {}, false});
         r.texts = static_cast<std::uint32_t>(texts_.size() - 1);
     }
-    texts_[r.texts].texts[column] = std::string(text);
+    return texts_[r.texts];
+}
+
+void ResultRows::SetText(std::size_t row, ResultColumn column, std::string_view text) {
+    OwnTexts& own = OwnOf(row);
+    own.texts[column] = std::string(text);
+    if (column == kColumnFind) own.titleIsName = false;
+}
+
+void ResultRows::SetFileName(std::size_t row, std::string_view name, std::string_view originalName) {
+    OwnTexts& own = OwnOf(row);
+    own.texts[kColumnNameFiles] = std::string(name);
+    own.originalName = std::string(originalName);
 }
 
 void ResultRows::Remove(std::size_t row) {

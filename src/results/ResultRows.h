@@ -54,6 +54,11 @@ public:
     void AddTexts(ResultTexts texts, std::string originalName = {});
     // The row's original file name; empty for rows without one.
     std::string_view OriginalName(std::size_t row) const;
+    // Whether the title column shows the original name (a share hit whose title column has not
+    // been rewritten since).
+    bool TitleIsOriginalName(std::size_t row) const;
+    // Points the row at another file: its file-name column and its original name.
+    void SetFileName(std::size_t row, std::string_view name, std::string_view originalName);
     // Gives the row a text of its own in one column; the others keep theirs.
     void SetText(std::size_t row, ResultColumn column, std::string_view text);
     void Remove(std::size_t row);
@@ -71,7 +76,9 @@ private:
     struct OwnTexts {
         ResultTexts texts;
         std::string originalName;
+        bool titleIsName = false;
     };
+    OwnTexts& OwnOf(std::size_t row);
     std::vector<Row> rows_;
     std::vector<OwnTexts> texts_;
 };

@@ -14,6 +14,7 @@
 #include "app/ResultListModel.h"
 #include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
+#include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
 using namespace vorlat;
@@ -46,6 +47,7 @@ private slots:
     void stopDuringALoadKeepsTheRecordsReadSoFar();
     void aFirstFileWithoutTheColumnsLoadsNothing();
     void shareSearchShowsSharedFilesUnderTheirOwnNames();
+    void plusLinksHitsToExistingSharedCopies();
 
 private:
     QStringList Column(QListView* view) const;
@@ -235,6 +237,25 @@ void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
     window_->EditPoisk->setText("tom_&_jerry");
     window_->ButtonPR->click();
     QCOMPARE(Column(window_->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
+}
+
+void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
+    const std::string copy = data_->Write("share/Алгебра.pdf", "x");
+    data_->Write("HashIndex.xml",
+                 "<File Name=\"" + Cp1251ToUtf8(copy) + "\" Root=\"TTHB\"/>\r\n" +
+                     "<File Name=\"/nowhere/c.pdf\" Root=\"TTHC\"/>\r\n");
+    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
+    data_->Write("root/1/a.pdf", "x");
+    window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
+    Search("");
+    for (int run = 0; run < 2; ++run) {
+        window_->ButtonLgToPR->click();
+        QCOMPARE(Column(window_->ListBoxFind).value(1), "  Algebra Linear " + U("Автор") + " 2001 10");
+        QCOMPARE(Column(window_->ListBoxNameFiles),
+                 (QStringList{"1/a.pdf", ToQt(copy), "3/c.pdf"}));
+        QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено2 из 3"));
+    }
+    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 QTEST_MAIN(SearchGuiTest)
