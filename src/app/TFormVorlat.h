@@ -298,6 +298,8 @@ public:
     std::vector<std::string> RootFolders() const;
     // The selected row of ListBoxFind, when there is one below the row count.
     std::optional<std::size_t> SelectedHit() const;
+    // The selected entry of CBoxMirrorLG, when one is.
+    std::optional<std::string> SelectedMirror() const;
 
 private:
     friend class SearchBracket;

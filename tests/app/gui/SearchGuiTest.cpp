@@ -3,7 +3,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QComboBox>
 #include <QListWidget>
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -14,6 +16,8 @@
 #include "app/ResultListModel.h"
 #include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
+#include "common/RecordingShell.h"
+#include "platform/Files.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 
@@ -48,6 +52,7 @@ private slots:
     void aFirstFileWithoutTheColumnsLoadsNothing();
     void shareSearchShowsSharedFilesUnderTheirOwnNames();
     void plusLinksHitsToExistingSharedCopies();
+    void magnetLinkOpeningAndAddressesGoThroughTheDesktop();
 
 private:
     QStringList Column(QListView* view) const;
@@ -256,6 +261,43 @@ void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
         QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено2 из 3"));
     }
     QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+}
+
+void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
+    test::RecordingShell shell;
+    window_->SetShell(shell);
+    const std::string client = data_->Write("dc/client", "");
+    window_->EditPathDC->setText(ToQt(client));
+    window_->CBoxMirrorLG->clear();
+    window_->CBoxMirrorLG->addItem("http://m/get?md5=");
+    window_->CBoxMirrorLG->setCurrentIndex(0);
+    const std::string copy = data_->Write("root/2/b.pdf", "x");
+    window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
+    Search("");
+    window_->ListBoxFind->setCurrentIndex(window_->ResultLists->index(1, 0));
+
+    window_->ListBoxFDLoad->trigger();
+    QCOMPARE(shell.started.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(shell.started[0].argument),
+             QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=b%2Epdf"));
+    QCOMPARE(window_->MemoFulN->toPlainText().split('\n').size(), 4);
+
+    window_->ListBoxFDLoadHttp->trigger();
+    QCOMPARE(shell.clipboard, std::vector<std::string>{"http://m/get?md5=BBB2\r\n"});
+    window_->ListBoxFDLoadHttpAll->trigger();
+    QCOMPARE(QString::fromStdString(shell.clipboard.back()).split("\r\n").size(), 5);
+
+    // A double click opens the copy under the root folder with the program for its type.
+    shell.associations[".pdf"] = "/usr/bin/reader";
+    QListView* list = window_->ListBoxFind;
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_));
+    const QPoint second = list->visualRect(list->model()->index(1, 0)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(shell.started.size(), std::size_t(2));
+    QCOMPARE(QString::fromStdString(shell.started[1].argument), ToQt(copy));
+    QVERIFY(FileExists(fixture_->exeFolder.File("temp_ext.pdf")));
 }
 
 QTEST_MAIN(SearchGuiTest)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/LogSink.h"
+#include "platform/Shell.h"
+#include "results/ResultRows.h"
+
+namespace vorlat {
+
+// UTF-8 bytes for a magnet link: letters, digits and "_" as they are, a blank as "+", every
+// other byte as "%" and two upper-case hex digits.
+std::string MagnetEncode(std::string_view utf8);
+
+// One blank in front of every complete group of three digits counted from the right.
+std::string GroupDigits(std::string_view text);
+
+// How the name in a magnet link is formed: the file's own name, its whole path, or the row's
+// text as it stands.
+enum class MagnetName { FileOnly = 0, WithPath = 1, AsIs = -1 };
+
+// The magnet link of a row: its TTH, size and name. The name is taken from the row's original
+// name when it has one (so characters 1251 lacks survive), else from its 1251 text.
+std::string MagnetLink(const ResultRows& rows, std::size_t row, MagnetName option);
+
+// Fills memo with the row's name, size, hash and magnet link, and starts the DC client at
+// clientPath (trimmed) with the link as its one argument when that file exists. Does nothing
+// more than clear the memo for a row without a file name, size or TTH.
+void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
+                    std::string_view clientPath, Shell& shell, LogSink& memo);
+
+// The program associated with an extension, found through a file "temp_ext." + extension
+// written in folder; the extension is reduced to a plain name, so the file stays there.
+std::filesystem::path FindProgramForExtension(const std::filesystem::path& folder,
+                                              std::string_view extension, Shell& shell);
+
+// Opens the local copy of a row: the file its name names, or the file under the first root
+// folder that holds its relative name, with the program for the catalogue extension of its
+// TTH (extensionOfTth; none when the TTH is not in the catalogue). Adds the lines that say
+// what was done or not found to memo.
+void OpenLocalCopy(const ResultRows& rows, std::size_t row,
+                   const std::vector<std::string>& rootFolders,
+                   const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
+                   const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo);
+
+// The download address lines of the selected row (selected) or, after it, of every row, with
+// the mirror prefix; the clipboard gets them, each followed by CR LF.
+std::vector<std::string> AddressLines(const ResultRows& rows, std::optional<std::size_t> selected,
+                                      std::string_view mirror, bool allRows);
+std::string ClipboardText(const std::vector<std::string>& lines);
+
+}  // namespace vorlat
