@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
+#include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
 #include "results/SearchTexts.h"
 #include "share/ShareLists.h"
@@ -75,6 +76,7 @@ bool ParseShareEntryLine(std::string_view line, std::string_view& name, std::str
 }
 
 std::string DecodeXmlReferences(std::string_view text) {
+    if (text.find('&') == std::string_view::npos) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
@@ -114,21 +116,37 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     }
     ShowProgress(search_texts::kLoading);
     ExtensionFilter extensions(Trim(options.extensions));
-    const std::string bytes = ReadFileBytes(options.hashIndexPath);
-    // A file that is not UTF-8 anywhere decodes to nothing, so it has no entry line.
-    if (IsValidUtf8Fast(bytes)) {
-        std::size_t lineCount = 0;
+    const std::filesystem::path path = NativePath(options.hashIndexPath);
+    // First the line count for the progress texts, and whether the file is UTF-8 throughout
+    // (one that is not anywhere decodes to nothing); then the entries. Both read in blocks.
+    std::size_t lineCount = 0;
+    {
+        TextBlockReader reader(path);
+        for (std::string_view block; reader.Next(block);) {
+            if (!IsValidUtf8Fast(block)) {
+                share.SortTthIndex();
+                return;
+            }
+            std::string_view line;
+            for (LineCursor lines(block); lines.Next(line);) ++lineCount;
+        }
+    }
+    const std::string total = "/" + std::to_string(lineCount);
+    std::string text;
+    std::size_t j = 0;
+    TextBlockReader reader(path);
+    for (std::string_view block; reader.Next(block);) {
         std::string_view line;
-        for (LineCursor lines(bytes); lines.Next(line);) ++lineCount;
-        const std::string total = "/" + std::to_string(lineCount);
-        std::size_t j = 0;
-        for (LineCursor lines(bytes); lines.Next(line); ++j) {
+        for (LineCursor lines(block); lines.Next(line); ++j) {
             std::string_view name, tth;
             if (ParseShareEntryLine(line, name, tth)) {
                 const std::string original(Trim(DecodeXmlReferences(name)));
-                const std::string text = Utf8ToCp1251(original);
-                if (extensions.Passes(ShareFileExtension(text)))
-                    share.Add(text, Trim(Utf8ToCp1251(tth)), original);
+                text.resize(original.size());
+                text.resize(ConvertValidUtf8ToCp1251(original, text.data()));
+                if (extensions.Passes(ShareFileExtension(text))) {
+                    const std::string tthText = Utf8ToCp1251(tth);
+                    share.Add(text, Trim(tthText), original);
+                }
             }
             if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
         }
