@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 
 #include "app/LogView.h"
@@ -52,6 +53,7 @@ private slots:
     void aFirstFileWithoutTheColumnsLoadsNothing();
     void shareSearchShowsSharedFilesUnderTheirOwnNames();
     void plusLinksHitsToExistingSharedCopies();
+    void sharedFileWithAnAmpersandIsOpened();
     void magnetLinkOpeningAndAddressesGoThroughTheDesktop();
 
 private:
@@ -242,6 +244,28 @@ void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
     window_->EditPoisk->setText("tom_&_jerry");
     window_->ButtonPR->click();
     QCOMPARE(Column(window_->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
+}
+
+// A shared file whose name the index writes with "&amp;" and with a letter 1251 lacks is found,
+// shown and opened under its own name.
+void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
+    test::RecordingShell shell;
+    window_->SetShell(shell);
+    const std::filesystem::path file =
+        NativePath(data_->File("share")) / std::filesystem::path(u8"Tom & Jérôme.pdf");
+    std::filesystem::create_directories(file.parent_path());
+    WriteFileBytesAt(file, "x");
+    const std::u8string name = file.u8string();
+    std::string escaped;
+    for (char8_t c : name) escaped += c == u8'&' ? std::string("&amp;") : std::string(1, char(c));
+    data_->Write("HashIndex.xml", "<File Name=\"" + escaped + "\" Root=\"TTHJ\"/>\r\n");
+    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
+    window_->EditPoisk->setText("tom_&");
+    window_->ButtonPR->click();
+    QCOMPARE(Column(window_->ListBoxNameFiles), QStringList{QString::fromStdU16String(file.u16string())});
+    window_->ListBoxFind->setCurrentIndex(window_->ResultLists->index(0, 0));
+    window_->ListBoxFDOpenDoc->trigger();
+    QCOMPARE(shell.opened, std::vector<std::filesystem::path>{file});
 }
 
 void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
