@@ -9,7 +9,6 @@
 #include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "platform/Progress.h"
 
 namespace vorlat {
@@ -23,12 +22,7 @@ std::vector<std::uint8_t> RecordsWith(const CatalogLists& catalog, const std::st
 }
 
 bool HasLocalFile(std::string_view name, const std::vector<std::string>& rootFolders) {
-    if (FileExists(name)) return true;
-    const std::string relative = ToNativeSeparators(name);
-    if (!StaysInsideFolder(relative)) return false;
-    for (const std::string& root : rootFolders)
-        if (FileExists(root + kPathSeparator + relative)) return true;
-    return false;
+    return FileExists(name) || ExistsUnderRootFolder(name, rootFolders);
 }
 
 }  // namespace

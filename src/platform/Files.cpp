@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/Cp1251.h"
+#include "platform/Paths.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"
 
@@ -175,7 +176,10 @@ void ThrowReadError(const std::filesystem::path& path, int error) {
 // Paths are built from UTF-8 and read back as UTF-8 explicitly: a path made from a plain string
 // takes the bytes in the system's narrow encoding, which on Windows is not UTF-8.
 std::filesystem::path NativePath(std::string_view path) {
-    const std::string utf8 = Cp1251ToUtf8(path);
+    return PathFromUtf8(Cp1251ToUtf8(path));
+}
+
+std::filesystem::path PathFromUtf8(std::string_view utf8) {
     return std::filesystem::path(
         std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
@@ -188,6 +192,14 @@ std::string FromNativePath(const std::filesystem::path& path) {
 
 bool FileExists(std::string_view path) {
     return !path.empty() && FileExistsAt(NativePath(path));
+}
+
+bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders) {
+    const std::string relative = ToNativeSeparators(name);
+    if (!StaysInsideFolder(relative)) return false;
+    for (const std::string& root : rootFolders)
+        if (FileExists(root + kPathSeparator + relative)) return true;
+    return false;
 }
 
 bool FileExistsAt(const std::filesystem::path& path) {

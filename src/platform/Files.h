@@ -12,9 +12,15 @@
 namespace vorlat {
 
 std::filesystem::path NativePath(std::string_view path);
+// A path from a name already in UTF-8 (as the share index writes it).
+std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string FromNativePath(const std::filesystem::path& path);
 
 bool FileExists(std::string_view path);
+// Whether a relative name (a catalogue Filename, "/" between its parts) names a file under one
+// of the root folders, tried in order. A name that would lead out of its root folder is not
+// looked for.
+bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders);
 bool DirectoryExists(std::string_view path);
 
 std::string ReadFileBytes(std::string_view path);

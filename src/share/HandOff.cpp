@@ -18,15 +18,10 @@ constexpr Cp1251Literal kOpeningWith{"Открываю файл командой
 constexpr Cp1251Literal kExtension{"Расширение файла: "};
 constexpr Cp1251Literal kNotFound{"не найден: "};
 
-std::filesystem::path PathOfUtf8(std::string_view utf8) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
 // The file a row's name stands for: its original name when it has one.
 std::filesystem::path RowFile(const ResultRows& rows, std::size_t row) {
     const std::string_view original = rows.OriginalName(row);
-    return original.empty() ? NativePath(rows.Text(row, kColumnNameFiles)) : PathOfUtf8(original);
+    return original.empty() ? NativePath(rows.Text(row, kColumnNameFiles)) : PathFromUtf8(original);
 }
 
 // The text after the last separator (and, on Windows, colon).

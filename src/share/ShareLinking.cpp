@@ -5,7 +5,6 @@
 
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
-#include "platform/Paths.h"
 #include "platform/Progress.h"
 #include "results/SearchTexts.h"
 #include "share/ShareLists.h"
@@ -15,19 +14,6 @@ namespace {
 
 constexpr Cp1251Literal kFoundInShare{"в шаре найдено"};
 constexpr std::size_t kProgressEvery = 100;
-
-bool InRootFolder(std::string_view name, const std::vector<std::string>& rootFolders) {
-    const std::string relative = ToNativeSeparators(name);
-    if (!StaysInsideFolder(relative)) return false;
-    for (const std::string& root : rootFolders)
-        if (FileExists(root + kPathSeparator + relative)) return true;
-    return false;
-}
-
-std::filesystem::path PathOfUtf8(std::string_view utf8) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
 
 // The first shared copy with the TTH that exists on disk: of the entries whose TTH is the
 // row's exactly, in the index's order; when only entries that differ in letter case are found,
@@ -39,9 +25,9 @@ std::optional<std::uint32_t> ExistingCopy(const ShareLists& share, std::string_v
     for (std::uint32_t entry : found) {
         if (share.PrTTHs[entry] != tth) continue;
         anyExact = true;
-        if (FileExistsAt(PathOfUtf8(share.PrOriginalNames[entry]))) return entry;
+        if (FileExistsAt(PathFromUtf8(share.PrOriginalNames[entry]))) return entry;
     }
-    if (!anyExact && FileExistsAt(PathOfUtf8(share.PrOriginalNames[found.front()])))
+    if (!anyExact && FileExistsAt(PathFromUtf8(share.PrOriginalNames[found.front()])))
         return found.front();
     return std::nullopt;
 }
@@ -54,7 +40,7 @@ void LinkToShare(const ShareLists& share, const std::vector<std::string>& rootFo
     const std::string total = "/" + std::to_string(count);
     std::size_t local = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        bool hasFile = InRootFolder(rows.Text(i, kColumnNameFiles), rootFolders);
+        bool hasFile = ExistsUnderRootFolder(rows.Text(i, kColumnNameFiles), rootFolders);
         if (!hasFile) {
             if (const auto entry = ExistingCopy(share, rows.Text(i, kColumnTTH))) {
                 rows.SetFileName(i, share.PrFileNames[*entry], share.PrOriginalNames[*entry]);
