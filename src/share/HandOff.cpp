@@ -24,18 +24,6 @@ std::filesystem::path RowFile(const ResultRows& rows, std::size_t row) {
     return original.empty() ? NativePath(rows.Text(row, kColumnNameFiles)) : PathFromUtf8(original);
 }
 
-// The text after the last separator (and, on Windows, colon).
-std::string_view AfterLastSeparator(std::string_view name) {
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-#ifdef _WIN32
-        if (name[i] == ':') cut = i + 1;
-#endif
-        if (IsPathSeparator(name[i])) cut = i + 1;
-    }
-    return name.substr(cut);
-}
-
 }  // namespace
 
 std::string MagnetEncode(std::string_view utf8) {
@@ -70,12 +58,18 @@ std::string MagnetLink(const ResultRows& rows, std::size_t row, MagnetName optio
     const std::string utf8 = original.empty() ? Cp1251ToUtf8(name) : std::string(original);
     std::string encoded;
     switch (option) {
-        case MagnetName::FileOnly: encoded = MagnetEncode(AfterLastSeparator(utf8)); break;
-        case MagnetName::WithPath: encoded = MagnetEncode(utf8); break;
-        case MagnetName::AsIs: encoded = std::string(name); break;
+        case MagnetName::FileOnly:
+            encoded = MagnetEncode(std::string_view(utf8).substr(FolderOf(utf8).size()));
+            break;
+        case MagnetName::WithPath:
+            encoded = MagnetEncode(utf8);
+            break;
+        case MagnetName::AsIs:
+            encoded = std::string(name);
+            break;
     }
-    return "magnet:?xt=urn:tree:tiger:" + std::string(rows.Text(row, kColumnTTH)) + "&xl=" +
-           std::string(rows.Text(row, kColumnSize)) + "&dn=" + encoded;
+    return "magnet:?xt=urn:tree:tiger:" + std::string(rows.Text(row, kColumnTTH)) +
+           "&xl=" + std::string(rows.Text(row, kColumnSize)) + "&dn=" + encoded;
 }
 
 void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
@@ -105,10 +99,10 @@ std::filesystem::path FindProgramForExtension(const std::filesystem::path& folde
     return shell.FindAssociatedProgram(document);
 }
 
-void OpenLocalCopy(const ResultRows& rows, std::size_t row,
-                   const std::vector<std::string>& rootFolders,
-                   const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-                   const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo) {
+void OpenLocalCopy(
+    const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
+    const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
+    const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo) {
     const std::string name(rows.Text(row, kColumnNameFiles));
     if (FileExistsAt(RowFile(rows, row))) {
         memo.Add(kOpening + name);
@@ -138,7 +132,8 @@ void OpenLocalCopy(const ResultRows& rows, std::size_t row,
 std::vector<std::string> AddressLines(const ResultRows& rows, std::optional<std::size_t> selected,
                                       std::string_view mirror, bool allRows) {
     std::vector<std::string> lines;
-    if (selected) lines.push_back(std::string(mirror) + std::string(rows.Text(*selected, kColumnMD5)));
+    if (selected)
+        lines.push_back(std::string(mirror) + std::string(rows.Text(*selected, kColumnMD5)));
     if (allRows)
         for (std::size_t i = 0; i < rows.Size(); ++i)
             lines.push_back(std::string(mirror) + std::string(rows.Text(i, kColumnMD5)));

@@ -97,15 +97,10 @@ std::string DecodeXmlReferences(std::string_view text) {
 }
 
 std::string ShareFileExtension(std::string_view name) {
-    const std::size_t dot = name.rfind('.');
+    const std::string_view file = name.substr(FolderOf(name).size());
+    const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) return {};
-    for (std::size_t i = dot + 1; i < name.size(); ++i) {
-#ifdef _WIN32
-        if (name[i] == ':') return {};
-#endif
-        if (IsPathSeparator(name[i])) return {};
-    }
-    return dot + 1 == name.size() ? std::string(".") : std::string(name.substr(dot + 1));
+    return dot + 1 == file.size() ? std::string(".") : std::string(file.substr(dot + 1));
 }
 
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
