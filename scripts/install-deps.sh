@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests use; skips apt when all are present.
-# shared-mime-info lets GIO guess a document's type from its name (tested for real). Other
-# scripts pass their own list of packages instead.
+# shared-mime-info lets GIO guess a document's type from its name (tested for real); tinyproxy
+# is the real proxy server one test fetches through. Other scripts pass their own list instead.
 set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
-          libgtest-dev shared-mime-info)
+          libgtest-dev shared-mime-info libcurl4-openssl-dev tinyproxy)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -2,9 +2,9 @@
 # Packs the cross-built program as a zip a Windows user can unpack and run: vorlat.exe with the
 # Qt and MinGW runtime DLLs and the plugins it needs beside it. The settings files are written
 # beside vorlat.exe, as with any portable program.
-#   package-windows.sh BUILD_DIR QT_DIR OUTPUT_ZIP
+#   package-windows.sh BUILD_DIR QT_DIR CURL_DIR OUTPUT_ZIP
 set -euo pipefail
-build=$1 qt=$2 output=$3
+build=$1 qt=$2 curl=$3 output=$4
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/vorlat/platforms" "$stage/vorlat/styles"
@@ -12,6 +12,7 @@ cp "$build/src/app/vorlat.exe" "$stage/vorlat/"
 for dll in Qt6Core Qt6Gui Qt6Widgets libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
     cp "$qt/bin/$dll.dll" "$stage/vorlat/"
 done
+cp "$curl/bin/libcurl.dll" "$stage/vorlat/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/vorlat/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/vorlat/styles/"
 rm -f "$output"

@@ -11,6 +11,8 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 qt_archive="${VORLAT_QT_MINGW:-$root/../shared/windows/qt6-mingw.tar.xz}"
 qt=/opt/qt6-mingw
+curl_archive="${VORLAT_CURL_MINGW:-$root/../shared/windows/curl-mingw.tar.xz}"
+curl=/opt/curl-mingw
 
 bash scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest \
     locales xz-utils fonts-dejavu-core qt6-base-dev qt6-base-dev-tools xvfb xauth
@@ -21,33 +23,40 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
     locale-gen >/dev/null
 fi
 
+# Unpacks an archive into /opt once, and again when the archive changes.
+unpack() {
+    local archive=$1 folder=$2 stamp="$2/.vorlat-archive"
+    if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$(stat -c %s-%Y "$archive")" ]; then
+        rm -rf "$folder"
+        tar -xJf "$archive" -C "$(dirname "$folder")"
+        stat -c %s-%Y "$archive" > "$stamp"
+    fi
+}
+unpack "$curl_archive" "$curl"
+
 build=build/windows
 [ -f "$qt_archive" ] || build=build/windows-core
 export WINEPREFIX="$root/$build/wine" WINEDEBUG=-all
 mkdir -p "$build"
 if [ -f "$qt_archive" ]; then
-    stamp="$qt/.vorlat-archive"
-    if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$(stat -c %s-%Y "$qt_archive")" ]; then
-        rm -rf "$qt"
-        tar -xJf "$qt_archive" -C "$(dirname "$qt")"
-        stat -c %s-%Y "$qt_archive" > "$stamp"
-    fi
+    unpack "$qt_archive" "$qt"
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
-        -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest -DVORLAT_WINDOWS_QT_DIR="$qt"
-    export WINEPATH="Z:${qt//\//\\}\\bin"
+        -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest -DVORLAT_WINDOWS_QT_DIR="$qt" \
+        -DCURL_DIR="$curl/lib/cmake/CURL"
+    export WINEPATH="Z:${qt//\//\\}\\bin;Z:${curl//\//\\}\\bin"
 else
     echo "No Qt for MinGW at $qt_archive: building and testing the core only."
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVORLAT_BUILD_GUI=OFF \
-        -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest
+        -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest -DCURL_DIR="$curl/lib/cmake/CURL"
     runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
-    export WINEPATH="Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib"
+    export WINEPATH="Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib;Z:${curl//\//\\}\\bin"
 fi
 cmake --build "$build"
 if [ -f "$qt_archive" ]; then
-    bash scripts/package-windows.sh "$build" "$qt" "$build/vorlat-windows-x86_64.zip"
+    bash scripts/package-windows.sh "$build" "$qt" "$curl" "$build/vorlat-windows-x86_64.zip"
 fi
 
 # The first start of Wine makes its prefix; done once here, and waited for, not inside the

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "settings/FontText.h"
+#include "settings/ProxyTestPages.h"
+#include "proxytest/ProxyFetcher.h"
 #include "catalog/CatalogLists.h"
 #include "share/ShareLists.h"
 
@@ -27,6 +29,7 @@ class QListWidget;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTextBrowser;
@@ -136,6 +139,8 @@ public:
     QLineEdit* EditTestURL = nullptr;
     QLabel* LabelKeyURL = nullptr;
     QLineEdit* EditKeyURL = nullptr;
+    QLabel* LabelAtOnce = nullptr;
+    QSpinBox* SpinEditAtOnce = nullptr;
 
     // Search.
     QGroupBox* GroupBoxPoisk = nullptr;
@@ -233,6 +238,10 @@ public:
     // Programs, documents and the clipboard; tests put a recording shell in place.
     Shell& ShellSeam() { return *shell_; }
     void SetShell(Shell& shell) { shell_ = &shell; }
+
+    // The pages proxies are tested with and the time-outs of a fetch; tests use loopback.
+    ProxyTestPages ProxyTestPageSettings;
+    FetchTimeouts ProxyFetchTimeouts;
 
     // Log sinks of the two log memos and of the details memo.
     LogSink& MemoLogLog();

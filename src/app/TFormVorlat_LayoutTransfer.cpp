@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -150,6 +151,12 @@ void TFormVorlat::BuildQueueTab() {
     EditTestURL = Edit(GBoxFindGoodProxy, "EditTestURL", "EditTestURL");
     LabelKeyURL = Label(GBoxFindGoodProxy, "LabelKeyURL", "Key");
     EditKeyURL = Edit(GBoxFindGoodProxy, "EditKeyURL", "EditKeyURL");
+    // How many addresses are tested at the same time; 1 at every start, not stored.
+    LabelAtOnce = Label(GBoxFindGoodProxy, "LabelAtOnce", "Одновременно");
+    SpinEditAtOnce = new QSpinBox(GBoxFindGoodProxy);
+    SpinEditAtOnce->setObjectName("SpinEditAtOnce");
+    SpinEditAtOnce->setRange(1, 64);
+    SpinEditAtOnce->setValue(1);
     auto* test = new QGridLayout(GBoxFindGoodProxy);
     test->addWidget(ButtonFindGoodProxy, 0, 0, 1, 2);
     test->addWidget(ButtonStopFP, 0, 2);
@@ -161,6 +168,8 @@ void TFormVorlat::BuildQueueTab() {
     test->addWidget(EditTestURL, 3, 1, 1, 2);
     test->addWidget(LabelKeyURL, 4, 0);
     test->addWidget(EditKeyURL, 4, 1, 1, 2);
+    test->addWidget(LabelAtOnce, 5, 0, 1, 2);
+    test->addWidget(SpinEditAtOnce, 5, 2);
     test->setColumnStretch(1, 1);
 
     auto* panel = new QHBoxLayout(PanelControlIn);

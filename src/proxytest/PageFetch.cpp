@@ -1,0 +1,52 @@
+#include "proxytest/PageFetch.h"
+
+#include "platform/Cp1251Literal.h"
+#include "platform/Files.h"
+#include "platform/Progress.h"
+
+namespace vorlat {
+namespace {
+
+constexpr Cp1251Literal kStartDownload{"Start Download "};
+constexpr Cp1251Literal kOpenError{"Internet Open  Error! Нет доступа к сети!"};
+constexpr Cp1251Literal kUrlError{"Internet Open URL Error! Не правльный URL! "};
+
+}  // namespace
+
+PageFetch::PageFetch(std::string proxy, std::string url, std::filesystem::path localFile)
+    : proxy_(std::move(proxy)),
+      url_(std::move(url)),
+      localFile_(std::move(localFile)),
+      localFileText_(FromNativePath(localFile_)) {}
+
+bool PageFetch::Start(ProxyFetcher& fetcher, std::size_t id) {
+    ShowProgress(kStartDownload);
+    const bool started =
+        fetcher.Start(id, proxy_, url_, [this](std::size_t, std::uint64_t total) {
+            ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ +
+                         "  to " + localFileText_);
+        });
+    if (!started) ShowProgress(kOpenError);
+    return started;
+}
+
+std::uint64_t PageFetch::Finish(const FetchResult& result) {
+    if (!result.responded) {
+        ShowProgress(kUrlError + url_);
+        return 0;
+    }
+    WriteFileBytesAt(localFile_, result.body);
+    return result.body.size();
+}
+
+std::uint64_t FetchThroughProxy(std::string_view proxy, std::string_view url,
+                                const std::filesystem::path& localFile,
+                                const FetchTimeouts& timeouts) {
+    ProxyFetcher fetcher(timeouts);
+    PageFetch page{std::string(proxy), std::string(url), localFile};
+    if (!page.Start(fetcher, 0)) return 0;
+    const auto finished = fetcher.WaitForFinished();
+    return finished.empty() ? 0 : page.Finish(finished.front().second);
+}
+
+}  // namespace vorlat

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vorlat::test {
+
+// One accepted connection of a LoopbackServer.
+class LoopbackConnection {
+public:
+    LoopbackConnection(std::intptr_t socket, const std::atomic<bool>& stopping)
+        : socket_(socket), stopping_(stopping) {}
+    // The request line and headers, up to the blank line; empty when the peer went away.
+    std::string ReadHead();
+    void Send(std::string_view bytes);
+    // Holds the connection open without answering, until the server stops or the time is up.
+    void Stall(int milliseconds);
+
+private:
+    std::intptr_t socket_;
+    const std::atomic<bool>& stopping_;
+};
+
+// A TCP server on 127.0.0.1 with a port of the system's choosing, one thread per connection.
+// The handler answers a connection; the connection is closed when it returns.
+class LoopbackServer {
+public:
+    using Handler = std::function<void(LoopbackConnection&)>;
+    explicit LoopbackServer(Handler handler);
+    ~LoopbackServer();  // closes the listener, ends stalls and joins every thread
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+    std::uint16_t Port() const { return port_; }
+    std::string Address() const;  // "127.0.0.1:port"
+
+private:
+    void AcceptLoop();
+
+    Handler handler_;
+    std::intptr_t listener_ = 0;
+    std::uint16_t port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptor_;
+    std::mutex mutex_;
+    std::vector<std::thread> connections_;
+};
+
+// An origin web server: pages by path; every request head it received is kept.
+class OriginServer {
+public:
+    explicit OriginServer(std::map<std::string, std::string> pages);
+    std::string Url(std::string_view path) const;  // "http://127.0.0.1:port" + path
+    std::vector<std::string> Requests() const;
+
+private:
+    std::map<std::string, std::string> pages_;
+    mutable std::mutex mutex_;
+    std::vector<std::string> requests_;
+    LoopbackServer server_;
+};
+
+// How a test proxy answers.
+enum class ProxyBehaviour {
+    Forward,    // passes the request to a loopback origin and relays its answer
+    ErrorPage,  // answers every request with its own error page
+    EmptyClose, // closes the connection without a byte
+    Stall,      // accepts the request and never answers
+};
+
+// A forward HTTP proxy for tests; it forwards only to 127.0.0.1. An optional delay before
+// answering lets tests mix fast and slow proxies.
+class LoopbackProxy {
+public:
+    explicit LoopbackProxy(ProxyBehaviour behaviour, int delayMilliseconds = 0);
+    std::string Address() const { return server_.Address(); }
+    int Requests() const { return requests_; }
+
+    static constexpr std::string_view kErrorPage =
+        "<html><body>502 Bad Gateway: the proxy could not reach the server</body></html>";
+
+private:
+    void Answer(LoopbackConnection& connection);
+
+    ProxyBehaviour behaviour_;
+    int delay_;
+    std::atomic<int> requests_{0};
+    LoopbackServer server_;
+};
+
+// An address on 127.0.0.1 where nothing listens: a connection to it is refused.
+std::string RefusingAddress();
+
+}  // namespace vorlat::test

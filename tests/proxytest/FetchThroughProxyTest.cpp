@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "common/RecordingSinks.h"
+#include "platform/Cp1251Literal.h"
+#include "platform/PlatformError.h"
+#include "proxytest/LoopbackWeb.h"
+#include "proxytest/PageFetch.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+
+namespace {
+
+constexpr Cp1251Literal kUrlError{"Internet Open URL Error! Не правльный URL! "};
+constexpr Cp1251Literal kOpenError{"Internet Open  Error! Нет доступа к сети!"};
+
+class FetchThroughProxyTest : public ::testing::Test {
+protected:
+    LoopbackWeb web;
+    RecordingProgress progress;
+    std::string localFile = web.exeFolder.File("TestDF-g.html");
+
+    std::uint64_t Fetch(const std::string& proxy, const std::string& url) {
+        return FetchThroughProxy(proxy, url, NativePath(localFile), web.Setup().timeouts);
+    }
+};
+
+TEST_F(FetchThroughProxyTest, PageArrivesThroughTheProxyInPartsOfAtMost1024Bytes) {
+    const std::string url = web.origin.Url("/big");
+    EXPECT_EQ(Fetch(web.forward.Address(), url), 5003u);
+
+    EXPECT_EQ(ReadFileBytes(localFile), std::string(5000, 'x') + "end");
+    EXPECT_EQ(web.forward.Requests(), 1);
+    ASSERT_FALSE(progress.shown.empty());
+    EXPECT_EQ(progress.shown.front(), "Start Download ");
+    EXPECT_EQ(progress.shown.back(),
+              "Download 5003 byte, file from " + url + "  to " + localFile);
+    // Every part's text, each total at most 1024 bytes beyond the one before.
+    std::uint64_t before = 0;
+    int parts = 0;
+    for (std::size_t i = 1; i < progress.shown.size(); ++i) {
+        const std::string& text = progress.shown[i];
+        const std::uint64_t total = std::stoull(text.substr(std::string("Download ").size()));
+        EXPECT_GT(total, before);
+        EXPECT_LE(total - before, 1024u);
+        before = total;
+        ++parts;
+    }
+    EXPECT_GE(parts, 5);
+}
+
+TEST_F(FetchThroughProxyTest, RequestNamesTheAgentAndBypassesCaches) {
+    Fetch(web.forward.Address(), web.origin.Url("/google"));
+    const auto requests = web.origin.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("User-Agent: DownloadFileFromProxy\r\n"), std::string::npos);
+    EXPECT_NE(requests[0].find("Pragma: no-cache\r\n"), std::string::npos);
+    EXPECT_NE(requests[0].find("Cache-Control: no-cache\r\n"), std::string::npos);
+}
+
+TEST_F(FetchThroughProxyTest, ProxyErrorPageIsAPage) {
+    EXPECT_EQ(Fetch(web.errorPage.Address(), web.origin.Url("/google")),
+              LoopbackProxy::kErrorPage.size());
+    EXPECT_EQ(ReadFileBytes(localFile), LoopbackProxy::kErrorPage);
+}
+
+// Proxies that give nothing: 0 bytes, the URL error shown, an earlier page left in place.
+TEST_F(FetchThroughProxyTest, NothingArrivesFromADeadProxy) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"refused", web.refused},
+        {"closed without a byte", web.emptyClose.Address()},
+        {"stalled past the time-out", web.stall.Address()},
+        {"not a proxy address", "no such host:1"},
+    };
+    const std::string url = web.origin.Url("/google");
+    for (const auto& [what, proxy] : cases) {
+        SCOPED_TRACE(what);
+        WriteFileBytes(localFile, "earlier page");
+        progress.shown.clear();
+        EXPECT_EQ(Fetch(proxy, url), 0u);
+        EXPECT_EQ(progress.shown.back(), kUrlError + url);
+        EXPECT_EQ(ReadFileBytes(localFile), "earlier page");
+    }
+    EXPECT_TRUE(web.origin.Requests().empty());
+}
+
+// An empty address would mean "no proxy" to the HTTP library: it must never go direct.
+TEST_F(FetchThroughProxyTest, EmptyAddressNeverReachesTheOrigin) {
+    for (const char* proxy : {"", "   "}) {
+        EXPECT_EQ(Fetch(proxy, web.origin.Url("/google")), 0u);
+        EXPECT_EQ(progress.shown.back(), kOpenError.Str());
+    }
+    EXPECT_TRUE(web.origin.Requests().empty());
+}
+
+// Only web pages are fetched: a local file named as the page is not read.
+TEST_F(FetchThroughProxyTest, OnlyHttpAddressesAreFetched) {
+    const std::string secret = web.exeFolder.Write("secret.txt", "secret");
+    EXPECT_EQ(Fetch(web.forward.Address(), "file://" + secret), 0u);
+    EXPECT_FALSE(FileExists(localFile));
+}
+
+TEST_F(FetchThroughProxyTest, PageFileThatCannotBeWrittenThrows) {
+    const auto folder = NativePath(web.exeFolder.Path()) / "missing" / "TestDF-g.html";
+    EXPECT_THROW(FetchThroughProxy(web.forward.Address(), web.origin.Url("/google"), folder,
+                                   web.Setup().timeouts),
+                 PlatformError);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// A page fetched through a real proxy server, Debian's tinyproxy, on a loopback port.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/RecordingSinks.h"
+#include "platform/Cp1251Literal.h"
+#include "proxytest/LoopbackWeb.h"
+#include "proxytest/PageFetch.h"
+#include "proxytest/ProxyTestRun.h"
+
+#ifndef _WIN32
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
+
+using namespace vorlat;
+using namespace vorlat::test;
+
+namespace {
+
+#ifndef _WIN32
+constexpr const char* kTinyproxy = "/usr/bin/tinyproxy";
+
+bool Accepts(const std::string& port) {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(s);
+    return ok;
+}
+
+// tinyproxy in the foreground on a free loopback port, allowing only 127.0.0.1; stopped with
+// the object.
+class Tinyproxy {
+public:
+    explicit Tinyproxy(const TempFolder& folder) {
+        const std::string address = RefusingAddress();
+        port_ = address.substr(address.find(':') + 1);
+        const std::string config = folder.Write(
+            "tinyproxy.conf", "Port " + port_ + "\nListen 127.0.0.1\nAllow 127.0.0.1\n"
+                              "Timeout 10\nMaxClients 8\nLogLevel Critical\n"
+                              "Logfile \"" + folder.File("tinyproxy.log") + "\"\n");
+        const char* argv[] = {kTinyproxy, "-d", "-c", config.c_str(), nullptr};
+        if (posix_spawn(&pid_, kTinyproxy, nullptr, nullptr, const_cast<char**>(argv),
+                        environ) != 0) {
+            pid_ = 0;
+            return;
+        }
+        for (int i = 0; i < 250 && !Accepts(port_); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~Tinyproxy() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    bool Running() const { return pid_ != 0 && Accepts(port_); }
+    std::string Address() const { return "127.0.0.1:" + port_; }
+
+private:
+    pid_t pid_ = 0;
+    std::string port_;
+};
+#endif
+
+TEST(TinyproxyTest, PageArrivesByteForByteAndTheProxyWorks) {
+#ifdef _WIN32
+    GTEST_SKIP() << "tinyproxy is a Debian package";
+#else
+    ASSERT_EQ(access(kTinyproxy, X_OK), 0) << "install the tinyproxy package";
+    LoopbackWeb web;
+    Tinyproxy proxy(web.exeFolder);
+    ASSERT_TRUE(proxy.Running());
+    RecordingProgress progress;
+
+    const auto page = NativePath(web.exeFolder.File("page.html"));
+    EXPECT_EQ(FetchThroughProxy(proxy.Address(), web.origin.Url("/big"), page,
+                                web.Setup().timeouts),
+              5003u);
+    EXPECT_EQ(ReadFileBytesAt(page), std::string(5000, 'x') + "end");
+
+    TempFolder lists;
+    lists.Write("proxy.txt", proxy.Address() + "\r\n");
+    RecordingLog log;
+    bool stop = false;
+    ProxyTestRunSetup setup{web.Setup(), 1, [] { return TestChoice{true, false, true, false, "", ""}; }};
+    RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
+    constexpr Cp1251Literal kWorks{"Работает - "};
+    EXPECT_EQ(log.lines.at(1), kWorks + proxy.Address());
+    EXPECT_EQ(lists.Read("WorkingProxy.txt"), proxy.Address() + "\r\n");
+#endif
+}
+
+}  // namespace
