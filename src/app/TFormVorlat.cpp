@@ -5,7 +5,9 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -32,6 +34,10 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
 
     PageControlAll = new QTabWidget(this);
     PageControlAll->setObjectName("PageControlAll");
+    // Every caption of the main tabs shows: no scroll arrows, and the window opens as wide as
+    // the captions need when the system's font is wider than Tahoma.
+    PageControlAll->setUsesScrollButtons(false);
+    PageControlAll->tabBar()->setElideMode(Qt::ElideNone);
     setCentralWidget(PageControlAll);
     BuildDownloadListTab();
     BuildQueueTab();
@@ -60,7 +66,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     PageControlAll->setCurrentWidget(TabSheet3);
     PageControlBibl->setCurrentWidget(TabSheet4);
     PageControlFind->setCurrentWidget(TabSheet6);
-    resize(741, 593);
+    resize(std::max(741, minimumSizeHint().width()), 593);
 
     BindHandlers();
     FormCreate();

@@ -329,6 +329,10 @@ private:
     template <class Sender, class Signal>
     void BindSignal(Sender* sender, Signal signal, Handler handler);
 
+    // The folder chooser for a path edit, and a file dialog that keeps the name chosen last.
+    void ChooseFolderInto(QLineEdit& edit);
+    void ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit);
+
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
     void LoadSettingsFile(const std::filesystem::path& path);

@@ -74,7 +74,7 @@ void TFormVorlat::BuildDownloadListTab() {
     MemoLog = new LogView(GroupBoxLog);
     MemoLog->setObjectName("MemoLog");
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     (new QVBoxLayout(GroupBoxLog))->addWidget(MemoLog);
     column->addWidget(GroupBoxLog, 1);
 
@@ -117,7 +117,8 @@ void TFormVorlat::BuildQueueTab() {
     MemoLogInPr = new LogView(GBoxLogInPr);
     MemoLogInPr->setObjectName("MemoLogInPr");
     MemoLogInPr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MemoLogInPr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Without a scroll bar the first lines of a long log would vanish without a sign.
+    MemoLogInPr->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     (new QVBoxLayout(GBoxLogInPr))->addWidget(MemoLogInPr);
     column->addWidget(GBoxLogInPr, 1);
 

@@ -1,36 +1,142 @@
 // Path pickers, root folders, fonts, colours and the mirror list.
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "app/Dialogs.h"
+#include "app/QtText.h"
+#include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
+#include "app/WidgetAppearance.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+#include "settings/Settings.h"
 
 namespace vorlat {
+namespace {
 
-void TFormVorlat::ButtonGetDirTTHClick() {}
+const QString kChooseFolder = QStringLiteral(" Выбор папки ");
+const QString kChooseRootFolder = QStringLiteral(" Выбор каталога ");
 
-void TFormVorlat::ButtonGetNameFileZadanClick() {}
+// The chooser starts at a folder only when it exists.
+QString ExistingFolderOrEmpty(const QString& folder) {
+    return !folder.isEmpty() && QDir(folder).exists() ? folder : QString();
+}
 
-void TFormVorlat::ButtonGetDirCSVClick() {}
+}  // namespace
 
-void TFormVorlat::ButtonGetFileNameWjrClick() {}
+void TFormVorlat::ChooseFolderInto(QLineEdit& edit) {
+    if (auto chosen = dialogs_.ChooseFolder(this, kChooseFolder, ExistingFolderOrEmpty(edit.text()))) {
+        edit.setText(*chosen);
+    }
+}
 
-void TFormVorlat::ButtonGetFileNameProxyClick() {}
+void TFormVorlat::ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit) {
+    const auto chosen =
+        save ? dialogs_.SaveFile(this, dialog.title, dialog.filter, dialog.defaultExt,
+                                 dialog.fileName)
+             : dialogs_.OpenFile(this, dialog.title, dialog.filter, dialog.defaultExt,
+                                 dialog.fileName);
+    if (!chosen) return;
+    dialog.fileName = *chosen;
+    edit.setText(*chosen);
+}
 
-void TFormVorlat::ButtonClearRootLGClick() {}
+void TFormVorlat::ButtonGetDirTTHClick() {
+    ChooseFolderInto(*EditDirTTH);
+}
 
-void TFormVorlat::ButtonDelRootLGClick() {}
+void TFormVorlat::ButtonGetDirCSVClick() {
+    ChooseFolderInto(*EditDirCSV);
+}
 
-void TFormVorlat::ButtonAddRootLGClick() {}
+void TFormVorlat::ButtonGetNameFileZadanClick() {
+    ChooseFileInto(SaveDialogUrl, true, *EditNameFileZadan);
+}
 
-void TFormVorlat::ButtonGetHashIndexClick() {}
+void TFormVorlat::ButtonGetFileNameWjrClick() {
+    ChooseFileInto(SaveDialogWrj, true, *EditFileNameWjr);
+}
 
-void TFormVorlat::ListBoxFSFontClick() {}
+void TFormVorlat::ButtonGetFileNameProxyClick() {
+    ChooseFileInto(SaveDialogUrl, true, *EditFileNameProxy);
+}
 
-void TFormVorlat::ListBoxFSBackgroundClick() {}
+void TFormVorlat::ButtonGetHashIndexClick() {
+    ChooseFileInto(OpenDialogHashIndex, false, *EditHashIndex);
+}
 
-void TFormVorlat::ButtonFontMemoFulNClick() {}
+void TFormVorlat::ButtonGetPathDCClick() {
+    ChooseFileInto(OpenDialogPathDC, false, *EditPathDC);
+}
 
-void TFormVorlat::ButtonColorMemoFulNClick() {}
+void TFormVorlat::ButtonClearRootLGClick() {
+    ListBoxRootLG->clear();
+}
 
-void TFormVorlat::ButtonGetMirrorLGClick() {}
+void TFormVorlat::ButtonDelRootLGClick() {
+    const int row = ListBoxRootLG->currentRow();
+    if (row >= 0 && row < ListBoxRootLG->count()) delete ListBoxRootLG->takeItem(row);
+}
 
-void TFormVorlat::ButtonGetPathDCClick() {}
+void TFormVorlat::ButtonAddRootLGClick() {
+    const int rows = ListBoxRootLG->count();
+    const QString last = rows > 0 ? ListBoxRootLG->item(rows - 1)->text() : QString();
+    if (auto chosen = dialogs_.ChooseFolder(this, kChooseRootFolder, ExistingFolderOrEmpty(last))) {
+        ListBoxRootLG->addItem(*chosen);
+    }
+}
+
+void TFormVorlat::ListBoxFSFontClick() {
+    FontDialog = QFontFromSpec(ListBoxFindFont);
+    const auto chosen = dialogs_.ChooseFont(this, FontDialog);
+    if (!chosen) return;
+    FontDialog = *chosen;
+    SetResultListsAppearance(SpecFromQFont(*chosen, ListBoxFindFont), ListBoxFindColor);
+}
+
+void TFormVorlat::ListBoxFSBackgroundClick() {
+    const auto chosen = dialogs_.ChooseColor(this, ColorDialog.color);
+    if (!chosen) return;
+    ColorDialog.color = *chosen;
+    SetResultListsAppearance(ListBoxFindFont, NumberFromColor(*chosen));
+}
+
+void TFormVorlat::ButtonFontMemoFulNClick() {
+    FontDialog = QFontFromSpec(MemoFulNFont);
+    if (const auto chosen = dialogs_.ChooseFont(this, FontDialog)) {
+        FontDialog = *chosen;
+        SetMemoFulNAppearance(SpecFromQFont(*chosen, MemoFulNFont), MemoFulNColor);
+    }
+    MemoFulN->repaint();
+}
+
+void TFormVorlat::ButtonColorMemoFulNClick() {
+    if (const auto chosen = dialogs_.ChooseColor(this, ColorDialog.color)) {
+        ColorDialog.color = *chosen;
+        SetMemoFulNAppearance(MemoFulNFont, NumberFromColor(*chosen));
+    }
+    MemoFulN->repaint();
+}
+
+void TFormVorlat::ButtonGetMirrorLGClick() {
+    const std::filesystem::path file = exeFolder_ / kMirrorListFileName;
+    FormEdit->setWindowTitle(QString::fromStdU16String(file.u16string()));
+    QString text;
+    for (int i = 0; i < CBoxMirrorLG->count(); ++i) text += CBoxMirrorLG->itemText(i) + '\n';
+    FormEdit->MemoTxt->setPlainText(text);
+    ApplyAppearance(*FormEdit->MemoTxt, MemoFulNFont, MemoFulNColor);
+    if (dialogs_.ExecModal(*FormEdit) != QDialog::Accepted) return;
+
+    const std::vector<std::string> mirrors = SplitLines(FromQt(FormEdit->MemoTxt->toPlainText()));
+    CBoxMirrorLG->clear();
+    for (const std::string& mirror : mirrors) CBoxMirrorLG->addItem(ToQt(mirror));
+    // Filling the box selects its first entry; that waits until the file is written.
+    CBoxMirrorLG->setCurrentIndex(-1);
+    WriteLinesAt(file, mirrors);
+    if (!mirrors.empty()) CBoxMirrorLG->setCurrentIndex(0);
+}
 
 }  // namespace vorlat

@@ -3,11 +3,13 @@
 #include "app/QtDialogs.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
+#include "app/WorkFolder.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    application.setApplicationName("vorlat");
     vorlat::QtDialogs dialogs;
-    vorlat::TFormVorlat window(dialogs);
+    vorlat::TFormVorlat window(dialogs, vorlat::WorkFolder(QApplication::applicationDirPath()));
     vorlat::TFormEdit formEdit(&window);
     window.SetFormEdit(&formEdit);
     window.show();

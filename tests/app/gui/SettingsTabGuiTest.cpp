@@ -1,0 +1,335 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/TFormEdit.h"
+#include "app/WidgetAppearance.h"
+#include "app/gui/GuiTestHelpers.h"
+#include "app/gui/WindowFixture.h"
+#include "platform/Files.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+class SettingsTabGuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void addRootFolderStartsAtTheLastRowAndAllowsRepeats();
+    void deleteAndClearRootFolders();
+    void folderPickersStartAtTheEditsFolder_data();
+    void folderPickersStartAtTheEditsFolder();
+    void filePickersFillTheirEdit_data();
+    void filePickersFillTheirEdit();
+    void saveDialogOffersTheNameChosenLastThroughEitherButton();
+    void fontReachesAllFiveResultViews_data();
+    void fontReachesAllFiveResultViews();
+    void colourDialogStartsWithTheColourConfirmedLast();
+    void memoFontAndColour();
+    void mirrorEditorShowsTheListAndWritesItOnOk();
+    void emptyMirrorMemoGivesAnEmptyList();
+    void everyWayOfCancellingTheEditorChangesNothing_data();
+    void everyWayOfCancellingTheEditorChangesNothing();
+    void unwritableMirrorFileShowsTheErrorBox();
+
+private:
+    QList<QListView*> ResultViews() const;
+    QStringList Mirrors() const;
+    void SetMirrors(const QStringList& mirrors);
+
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TempFolder> data_;
+    TFormVorlat* window_ = nullptr;
+    test::ScriptedDialogs* dialogs_ = nullptr;
+};
+
+void SettingsTabGuiTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    data_ = std::make_unique<TempFolder>();
+    window_ = &fixture_->Open();
+    dialogs_ = &fixture_->dialogs;
+}
+
+void SettingsTabGuiTest::cleanup() {
+    fixture_.reset();
+    data_.reset();
+}
+
+QList<QListView*> SettingsTabGuiTest::ResultViews() const {
+    return {window_->ListBoxFind, window_->ListBoxNameFiles, window_->ListBoxMD5,
+            window_->ListBoxTTH, window_->ListBoxSize};
+}
+
+QStringList SettingsTabGuiTest::Mirrors() const {
+    QStringList mirrors;
+    for (int i = 0; i < window_->CBoxMirrorLG->count(); ++i)
+        mirrors << window_->CBoxMirrorLG->itemText(i);
+    return mirrors;
+}
+
+void SettingsTabGuiTest::SetMirrors(const QStringList& mirrors) {
+    window_->CBoxMirrorLG->clear();
+    window_->CBoxMirrorLG->addItems(mirrors);
+    window_->CBoxMirrorLG->setCurrentIndex(mirrors.size() > 1 ? 1 : 0);
+}
+
+void SettingsTabGuiTest::addRootFolderStartsAtTheLastRowAndAllowsRepeats() {
+    const QString first = ToQt(data_->Path());
+    dialogs_->folderAnswers = {std::nullopt, first, first, std::nullopt};
+
+    window_->ButtonAddRootLG->click();  // cancelled
+    QCOMPARE(window_->ListBoxRootLG->count(), 0);
+    window_->ButtonAddRootLG->click();
+    window_->ButtonAddRootLG->click();  // the same folder again
+    window_->ListBoxRootLG->addItem(ToQt(data_->File("not there")));
+    window_->ButtonAddRootLG->click();  // cancelled
+
+    QCOMPARE(window_->RootFolders(),
+             (std::vector<std::string>{data_->Path(), data_->Path(), data_->File("not there")}));
+    QCOMPARE(dialogs_->requests.size(), std::size_t{4});
+    QCOMPARE(dialogs_->requests[0].title, U(" Выбор каталога "));
+    QCOMPARE(dialogs_->requests[0].start, QString());  // an empty list: no start folder
+    QCOMPARE(dialogs_->requests[2].start, first);      // the last row's folder
+    QCOMPARE(dialogs_->requests[3].start, QString());  // the last row names no folder
+}
+
+void SettingsTabGuiTest::deleteAndClearRootFolders() {
+    window_->ListBoxRootLG->addItems({"a", "b", "c"});
+    window_->ListBoxRootLG->setCurrentRow(-1);
+    window_->ButtonDelRootLG->click();  // nothing selected
+    QCOMPARE(window_->ListBoxRootLG->count(), 3);
+    window_->ListBoxRootLG->setCurrentRow(1);
+    window_->ButtonDelRootLG->click();
+    QCOMPARE(window_->RootFolders(), (std::vector<std::string>{"a", "c"}));
+    window_->ButtonClearRootLG->click();
+    QCOMPARE(window_->ListBoxRootLG->count(), 0);
+    QVERIFY(dialogs_->requests.empty());
+}
+
+void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("CSV folder") << "ButtonGetDirCSV" << "EditDirCSV";
+    QTest::newRow("hash folder") << "ButtonGetDirTTH" << "EditDirTTH";
+}
+
+void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder() {
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    auto* line = window_->findChild<QLineEdit*>(edit);
+    auto* push = window_->findChild<QPushButton*>(button);
+    const QString folder = ToQt(data_->Path());
+    line->setText(folder);
+    dialogs_->folderAnswers = {std::nullopt, ToQt(data_->File("chosen"))};
+
+    push->click();
+    QCOMPARE(line->text(), folder);  // cancelled
+    push->click();
+    QCOMPARE(line->text(), ToQt(data_->File("chosen")));
+    QCOMPARE(dialogs_->requests[0].title, U(" Выбор папки "));
+    QCOMPARE(dialogs_->requests[0].start, folder);
+    line->setText("no such folder");
+    push->click();
+    QCOMPARE(dialogs_->requests[2].start, QString());
+}
+
+void SettingsTabGuiTest::filePickersFillTheirEdit_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("download list") << "ButtonGetNameFileZadan" << "EditNameFileZadan" << "save";
+    QTest::newRow("queue") << "ButtonGetFileNameWjr" << "EditFileNameWjr" << "save";
+    QTest::newRow("proxy list") << "ButtonGetFileNameProxy" << "EditFileNameProxy" << "save";
+    QTest::newRow("share index") << "ButtonGetHashIndex" << "EditHashIndex" << "open";
+    QTest::newRow("DC client") << "ButtonGetPathDC" << "EditPathDC" << "open";
+}
+
+void SettingsTabGuiTest::filePickersFillTheirEdit() {
+    QFETCH(QString, button);
+    QFETCH(QString, edit);
+    QFETCH(QString, kind);
+    auto* line = window_->findChild<QLineEdit*>(edit);
+    auto* push = window_->findChild<QPushButton*>(button);
+    line->setText("earlier");
+    auto& answers = kind == "save" ? dialogs_->saveAnswers : dialogs_->openAnswers;
+    answers = {std::nullopt, QString("/x/chosen.file")};
+
+    push->click();
+    QCOMPARE(line->text(), QString("earlier"));
+    push->click();
+    QCOMPARE(line->text(), QString("/x/chosen.file"));
+    QCOMPARE(dialogs_->requests[0].kind, kind);
+    QCOMPARE(dialogs_->requests[0].start, QString());  // the edit's text is not handed over
+}
+
+void SettingsTabGuiTest::saveDialogOffersTheNameChosenLastThroughEitherButton() {
+    dialogs_->saveAnswers = {QString("/x/list.txt"), std::nullopt, QString("/x/proxy.txt")};
+    window_->ButtonGetNameFileZadan->click();
+    window_->ButtonGetFileNameProxy->click();
+    window_->ButtonGetFileNameWjr->click();
+    window_->ButtonGetNameFileZadan->click();
+    QCOMPARE(dialogs_->requests[1].start, QString("/x/list.txt"));
+    QCOMPARE(dialogs_->requests[2].start, QString());  // the queue dialog is another one
+    QCOMPARE(dialogs_->requests[3].start, QString("/x/list.txt"));
+    QCOMPARE(window_->EditFileNameProxy->text(), QString());
+}
+
+void SettingsTabGuiTest::fontReachesAllFiveResultViews_data() {
+    QTest::addColumn<bool>("byPopup");
+    QTest::newRow("settings button") << false;
+    QTest::newRow("popup item") << true;
+}
+
+void SettingsTabGuiTest::fontReachesAllFiveResultViews() {
+    QFETCH(bool, byPopup);
+    const QFont before = window_->ListBoxFind->font();
+    QFont chosen("DejaVu Serif");
+    chosen.setPointSize(17);
+    chosen.setItalic(true);
+    dialogs_->fontAnswers = {std::nullopt, chosen};
+    auto trigger = [&] {
+        if (byPopup) window_->ListBoxFSFont->trigger();
+        else window_->ButtonFontListBoxFind->click();
+    };
+
+    trigger();
+    QCOMPARE(window_->ListBoxFind->font(), before);  // cancelled
+    trigger();
+    QCOMPARE(dialogs_->fontStarts[0], before);
+    QCOMPARE(window_->ListBoxFindFont.size, 17);
+    for (QListView* view : ResultViews()) {
+        QCOMPARE(view->font().family(), QString("DejaVu Serif"));
+        QCOMPARE(view->font(), QFontFromSpec(window_->ListBoxFindFont));
+        QVERIFY(view->font().italic());
+    }
+}
+
+void SettingsTabGuiTest::colourDialogStartsWithTheColourConfirmedLast() {
+    dialogs_->colorAnswers = {QColor(10, 20, 30), std::nullopt, QColor(200, 100, 50)};
+
+    window_->ButtonColorListBoxFind->click();
+    window_->ButtonColorMemoFulN->click();  // cancelled
+    window_->ListBoxFSBackground->trigger();
+
+    QCOMPARE(dialogs_->colorStarts,
+             (std::vector<QColor>{Qt::black, QColor(10, 20, 30), QColor(10, 20, 30)}));
+    for (QListView* view : ResultViews())
+        QCOMPARE(view->palette().color(QPalette::Base), QColor(200, 100, 50));
+    QCOMPARE(window_->MemoFulN->palette().color(QPalette::Base),
+             ColorFromNumber(window_->MemoFulNColor));
+    QCOMPARE(window_->ListBoxFindColor, NumberFromColor(QColor(200, 100, 50)));
+}
+
+void SettingsTabGuiTest::memoFontAndColour() {
+    QFont chosen("DejaVu Sans Mono");
+    chosen.setPointSize(13);
+    dialogs_->fontAnswers = {chosen};
+    dialogs_->colorAnswers = {QColor(1, 2, 3)};
+    const QFont listFont = window_->ListBoxFind->font();
+    const QFont memoFont = window_->MemoFulN->font();
+    window_->ButtonFontMemoFulN->click();
+    window_->ButtonColorMemoFulN->click();
+    QCOMPARE(dialogs_->fontStarts[0], memoFont);  // the memo's own font
+    QCOMPARE(window_->MemoFulNFont.size, 13);
+    QCOMPARE(window_->MemoFulN->font().family(), QString("DejaVu Sans Mono"));
+    QCOMPARE(window_->MemoFulN->palette().color(QPalette::Base), QColor(1, 2, 3));
+    QCOMPARE(window_->ListBoxFind->font(), listFont);
+}
+
+void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
+    SetMirrors({"http://a/get?md5=", "http://b/get?md5="});
+    window_->SetMemoFulNAppearance(window_->MemoFulNFont, NumberFromColor(QColor(9, 8, 7)));
+    QString shownText;
+    QColor shownBackground;
+    dialogs_->modalAnswers = {[&](QDialog& dialog) {
+        auto& form = static_cast<TFormEdit&>(dialog);
+        shownText = form.MemoTxt->toPlainText();
+        shownBackground = form.MemoTxt->palette().color(QPalette::Base);
+        form.MemoTxt->setPlainText(U("http://c/get?md5=\nhttp://зеркало/?md5=\n"));
+        form.show();
+        form.ButtonOk->click();
+        return form.result();
+    }};
+
+    window_->ButtonGetMirrorLG->click();
+
+    const QString file = QString::fromStdU16String(
+        (window_->ExeFolder() / "MirrorLG.txt").u16string());
+    QCOMPARE(dialogs_->requests[0].title, file);
+    QCOMPARE(shownText, QString("http://a/get?md5=\nhttp://b/get?md5=\n"));
+    QCOMPARE(shownBackground, QColor(9, 8, 7));
+    QCOMPARE(Mirrors(), (QStringList{"http://c/get?md5=", U("http://зеркало/?md5=")}));
+    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), 0);
+    QCOMPARE(fixture_->Read("MirrorLG.txt"),
+             std::string("http://c/get?md5=\r\nhttp://\xE7\xE5\xF0\xEA\xE0\xEB\xEE/?md5=\r\n"));
+}
+
+void SettingsTabGuiTest::emptyMirrorMemoGivesAnEmptyList() {
+    SetMirrors({"http://a/"});
+    dialogs_->modalAnswers = {[](QDialog& dialog) {
+        static_cast<TFormEdit&>(dialog).MemoTxt->clear();
+        return int(QDialog::Accepted);
+    }};
+    window_->ButtonGetMirrorLG->click();
+    QCOMPARE(Mirrors(), QStringList());
+    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), -1);
+    QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string());
+}
+
+void SettingsTabGuiTest::everyWayOfCancellingTheEditorChangesNothing_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Esc") << 0;
+    QTest::newRow(U("Отка&заться").toUtf8().constData()) << 1;
+    QTest::newRow("close button") << 2;
+}
+
+void SettingsTabGuiTest::everyWayOfCancellingTheEditorChangesNothing() {
+    QFETCH(int, way);
+    SetMirrors({"http://a/", "http://b/"});
+    fixture_->Write("MirrorLG.txt", "as it was\r\n");
+    dialogs_->modalAnswers = {[way](QDialog& dialog) {
+        auto& form = static_cast<TFormEdit&>(dialog);
+        form.MemoTxt->setPlainText("http://changed/");
+        form.show();
+        form.setResult(QDialog::Accepted);  // so that only the cancelling sets Rejected
+        if (way == 0) QTest::keyClick(&form, Qt::Key_Escape);
+        if (way == 1) form.ButtonCancel->click();
+        if (way == 2) form.close();
+        return form.result();
+    }};
+
+    window_->ButtonGetMirrorLG->click();
+
+    QCOMPARE(Mirrors(), (QStringList{"http://a/", "http://b/"}));
+    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), 1);
+    QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string("as it was\r\n"));
+    QVERIFY(window_->FormEdit->ButtonCancel->text().contains('&'));
+}
+
+void SettingsTabGuiTest::unwritableMirrorFileShowsTheErrorBox() {
+    SetMirrors({"http://a/"});
+    fixture_->Write("MirrorLG.txt/in-the-way", "a folder where the file should go");
+    dialogs_->modalAnswers = {[](QDialog& dialog) {
+        static_cast<TFormEdit&>(dialog).MemoTxt->setPlainText("http://new/");
+        return int(QDialog::Accepted);
+    }};
+    window_->ButtonGetMirrorLG->click();
+    QCOMPARE(dialogs_->errors.size(), 1);
+    QCOMPARE(Mirrors(), QStringList{"http://new/"});
+    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), -1);
+}
+
+QTEST_MAIN(SettingsTabGuiTest)
+#include "SettingsTabGuiTest.moc"

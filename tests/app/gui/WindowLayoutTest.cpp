@@ -1,0 +1,112 @@
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "app/LogView.h"
+#include "app/WorkFolder.h"
+#include "app/gui/WindowFixture.h"
+#include "platform/Files.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::WindowFixture;
+
+// What a newcomer sees at the start size, whatever font the system falls back to, and where
+// an installed program keeps its settings.
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void everyMainTabCaptionShowsAtStart();
+    void logsScrollWhenTheyHoldMoreThanFits();
+    void logsTakeTheHeightTheWindowGains();
+    void writableFolderKeepsTheSettings();
+    void unwritableFolderSendsThemToTheUsersConfiguration();
+    void writeProbeIsATrialNotAGuess();
+};
+
+void WindowLayoutTest::everyMainTabCaptionShowsAtStart() {
+    WindowFixture fixture;
+    TFormVorlat& window = fixture.Open();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.width() >= 741);
+    QTabBar* bar = window.PageControlAll->tabBar();
+    for (int i = 0; i < bar->count(); ++i) {
+        const QRect tab = bar->tabRect(i);
+        QVERIFY2(tab.left() >= 0 && tab.right() < bar->width(), qPrintable(bar->tabText(i)));
+        QVERIFY(bar->fontMetrics().horizontalAdvance(bar->tabText(i)) <= tab.width());
+    }
+}
+
+void WindowLayoutTest::logsScrollWhenTheyHoldMoreThanFits() {
+    WindowFixture fixture;
+    TFormVorlat& window = fixture.Open();
+    window.show();
+    for (LogView* log : {window.MemoLog, window.MemoLogInPr}) {
+        window.PageControlAll->setCurrentWidget(log == window.MemoLog ? window.TabSheet1
+                                                                      : window.TabSheet2);
+        QVERIFY(!log->verticalScrollBar()->isVisible());
+        for (int i = 0; i < 200; ++i) log->AppendLine("line " + std::to_string(i));
+        log->ShowNewLines();
+        QApplication::processEvents();
+        QVERIFY(log->verticalScrollBar()->isVisible());
+    }
+}
+
+void WindowLayoutTest::logsTakeTheHeightTheWindowGains() {
+    WindowFixture fixture;
+    TFormVorlat& window = fixture.Open();
+    window.show();
+    for (QWidget* tab : {static_cast<QWidget*>(window.TabSheet1), window.TabSheet2}) {
+        window.PageControlAll->setCurrentWidget(tab);
+        LogView* log = tab == window.TabSheet1 ? window.MemoLog : window.MemoLogInPr;
+        window.resize(window.width(), 593);
+        QApplication::processEvents();
+        const int before = log->height();
+        window.resize(window.width(), 793);
+        QApplication::processEvents();
+        QVERIFY2(log->height() >= before + 190, qPrintable(QString::number(log->height())));
+    }
+}
+
+void WindowLayoutTest::writableFolderKeepsTheSettings() {
+    TempFolder folder;
+    const QString path = ToQt(folder.Path());
+    QCOMPARE(WorkFolder(path), path);
+    QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void WindowLayoutTest::unwritableFolderSendsThemToTheUsersConfiguration() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(config).removeRecursively();
+    const QString chosen = WorkFolder("/usr/local/bin", [](const QString&) { return false; });
+    QCOMPARE(QDir::fromNativeSeparators(chosen), config);
+    QVERIFY(QDir(config).exists());
+
+    // The window then reads and writes its settings there.
+    WindowFixture fixture;
+    fixture.OpenIn(chosen);
+    fixture.Close();
+    QVERIFY(QFile::exists(QDir(config).filePath("OpsVorlat.txt")));
+    QDir(config).removeRecursively();
+}
+
+// Root is not stopped by permission bits, so the probe must really make a file: a folder below
+// a plain file cannot hold one, for anybody.
+void WindowLayoutTest::writeProbeIsATrialNotAGuess() {
+    TempFolder folder;
+    folder.Write("plain", "x");
+    QVERIFY(FolderAcceptsNewFiles(ToQt(folder.Path())));
+    QVERIFY(!FolderAcceptsNewFiles(ToQt(folder.File("plain"))));
+    QVERIFY(!FolderAcceptsNewFiles(ToQt(folder.File("missing"))));
+}
+
+QTEST_MAIN(WindowLayoutTest)
+#include "WindowLayoutTest.moc"
