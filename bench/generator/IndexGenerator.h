@@ -17,9 +17,21 @@ struct IndexShape {
     std::uint64_t otherHashEntries = 0;  // hash entries of files the catalogue does not hold
     double lowerCaseShare = 0.02;        // catalogue TTHs put in hash files in lower case only
     std::uint64_t seed = 1;
+    bool keepRecords = false;  // list the records in GeneratedIndex::records (small indexes)
+};
+
+// What a record holds that a caller may build further files from.
+struct GeneratedRecord {
+    std::string title;      // UTF-8
+    std::string extension;
+    std::string md5;        // upper case, as in the index
+    std::string tth;        // empty for some
+    std::string filename;   // "1234000/<md5>", empty for some
+    bool held = false;      // its TTH is in the hash files
 };
 
 struct GeneratedIndex {
+    std::vector<GeneratedRecord> records;
     std::vector<std::string> csvPaths;
     std::vector<std::string> hashPaths;
     std::uint64_t csvBytes = 0;

@@ -29,6 +29,7 @@ void TFormVorlat::BuildDownloadListTab() {
     GroupBox1 = Group(TabSheet1, "GroupBox1", QString());
     tabLayout->addWidget(GroupBox1);
     auto* column = new QVBoxLayout(GroupBox1);
+    column->setSpacing(2);
 
     GroupBoxLoadFromTTH = Group(GroupBox1, "GroupBoxLoadFromTTH",
                                 " Папка с файлами *.* где есь хэши TTH скачанных файлов");

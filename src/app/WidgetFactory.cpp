@@ -70,6 +70,8 @@ QFont Tahoma(int pixelHeight) {
 
 QHBoxLayout* EditRow(QLineEdit* edit, QWidget* button) {
     auto* row = new QHBoxLayout;
+    // Tight rows leave the height to the log below them.
+    row->setContentsMargins(6, 2, 6, 2);
     row->addWidget(edit, 1);
     if (button) row->addWidget(button);
     return row;

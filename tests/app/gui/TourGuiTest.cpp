@@ -1,0 +1,134 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "MakeExamples.h"
+#include "app/LogView.h"
+#include "app/ResultListModel.h"
+#include "app/gui/GuiTestHelpers.h"
+#include "app/gui/WindowFixture.h"
+#include "common/RecordingShell.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+// The README's tour, step by step, on the example data through the window: what the README
+// says each step gives is checked here.
+class TourGuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void settingsPointAtTheExamples();
+    void firstTabWritesTheDownloadList();
+    void searchFiltersAndLinksToTheShare();
+    void shareSearchAndOpeningAFile();
+    void queueCommands();
+
+private:
+    QStringList Column(QListView* view) const;
+    void Search(const QString& expression);
+    std::filesystem::path Example(const char* name) const;
+
+    std::unique_ptr<TempFolder> examples_;
+    std::unique_ptr<WindowFixture> fixture_;
+    TFormVorlat* window_ = nullptr;
+};
+
+void TourGuiTest::initTestCase() {
+    examples_ = std::make_unique<TempFolder>();
+    MakeExamples(Example(""));
+    fixture_ = std::make_unique<WindowFixture>();
+    QVERIFY(WriteExampleSettings(NativePath(fixture_->exeFolder.Path()), Example("")));
+    QVERIFY(!WriteExampleSettings(NativePath(fixture_->exeFolder.Path()), Example("")));
+    window_ = &fixture_->Open();
+}
+
+void TourGuiTest::cleanupTestCase() {
+    fixture_.reset();
+    examples_.reset();
+}
+
+std::filesystem::path TourGuiTest::Example(const char* name) const {
+    return (NativePath(examples_->Path()) / name).lexically_normal();
+}
+
+QStringList TourGuiTest::Column(QListView* view) const {
+    QStringList rows;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        rows << view->model()->index(row, 0).data().toString();
+    return rows;
+}
+
+void TourGuiTest::Search(const QString& expression) {
+    window_->EditPoisk->setText(expression);
+    window_->ButtonLG->click();
+}
+
+void TourGuiTest::settingsPointAtTheExamples() {
+    QCOMPARE(window_->EditDirCSV->text(), QString::fromStdU16String(Example("catalogue").u16string()));
+    QCOMPARE(window_->RootFolders(), std::vector<std::string>{FromNativePath(Example("library"))});
+}
+
+void TourGuiTest::firstTabWritesTheDownloadList() {
+    window_->ButtonStart->click();
+    const auto list = SplitLines(ReadFileBytesAt(Example("download-list.txt")));
+    QCOMPARE(list.size(), std::size_t{148});
+    QVERIFY(list[0].starts_with("http://libgen.rs/get?md5="));
+    QVERIFY(window_->MemoLog->toPlainText().endsWith(U("общий размер загрузки63314736406")));
+}
+
+void TourGuiTest::searchFiltersAndLinksToTheShare() {
+    Search("algebra");
+    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 45);
+    window_->ButtonTestFilesYes->click();
+    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 11);
+    Search("algebra");
+    window_->ButtonLgToPR->click();
+    QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено12 из 45"));
+    Search(U("основы"));
+    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 41);
+    Search(U("основы -теории"));
+    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 39);
+}
+
+void TourGuiTest::shareSearchAndOpeningAFile() {
+    test::RecordingShell shell;
+    window_->SetShell(shell);
+    window_->EditPoisk->setText("linear");
+    window_->ButtonPR->click();
+    QCOMPARE(window_->ListBoxNameFiles->model()->rowCount(), 3);
+    QVERIFY(Column(window_->ListBoxNameFiles).value(0).endsWith(
+        U("Справочник of Введение химии Linear Theory.pdf")));
+    // A shared copy opens as a document; a library file with the program for its extension.
+    window_->ListBoxFind->setCurrentIndex(window_->ListBoxFind->model()->index(0, 0));
+    window_->ListBoxFDOpenDoc->trigger();
+    QCOMPARE(shell.opened.size(), std::size_t{1});
+    Search("algebra");
+    window_->ButtonTestFilesYes->click();
+    window_->ListBoxFind->setCurrentIndex(window_->ListBoxFind->model()->index(0, 0));
+    window_->ListBoxFDOpenDoc->trigger();
+    QCOMPARE(shell.started.size(), std::size_t{1});
+    QVERIFY(shell.started[0].argument.starts_with(FromNativePath(Example("library"))));
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+}
+
+void TourGuiTest::queueCommands() {
+    window_->ButtonProxiIn->click();
+    QVERIFY(FileExistsAt(Example("queue/ProxyAdd.wjr")));
+    window_->ButtonGoodProxy->click();
+    QCOMPARE(ReadFileBytesAt(Example("queue/GoodProxy.txt")),
+             std::string("127.0.0.1:3128\r\n127.0.0.1:8080\r\n127.0.0.1:8118\r\n"));
+    QVERIFY(FileExistsAt(Example("queue/WithOnlyGoodProxyAdd.wjr")));
+}
+
+QTEST_MAIN(TourGuiTest)
+#include "TourGuiTest.moc"

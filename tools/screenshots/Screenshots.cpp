@@ -1,0 +1,61 @@
+// Renders the main window on the example data and saves the README's screenshots: the first
+// tab after a run and the search tab with results.
+//   vorlat_screenshots EXAMPLES_FOLDER OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "MakeExamples.h"
+#include "app/QtDialogs.h"
+#include "app/TFormEdit.h"
+#include "app/TFormVorlat.h"
+
+namespace {
+
+bool Save(QWidget& window, const QString& file) {
+    QApplication::processEvents();
+    if (!window.grab().save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    std::printf("wrote %s\n", qPrintable(file));
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s EXAMPLES_FOLDER OUTPUT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path examples = QDir(argv[1]).absolutePath().toStdU16String();
+    const QDir output(argv[2]);
+    vorlat::MakeExamples(examples);
+    QTemporaryDir exeFolder;  // settings of its own, so the user's are left alone
+    vorlat::WriteExampleSettings(exeFolder.path().toStdU16String(), examples);
+
+    vorlat::QtDialogs dialogs;
+    vorlat::TFormVorlat form(dialogs, exeFolder.path());
+    vorlat::TFormEdit formEdit(&form);
+    form.SetFormEdit(&formEdit);
+    vorlat::TFormVorlat* window = &form;
+    window->show();
+
+    window->PageControlAll->setCurrentWidget(window->TabSheet1);
+    window->ButtonStart->click();
+    bool ok = Save(*window, output.filePath("first-tab.png"));
+
+    window->PageControlAll->setCurrentWidget(window->TabSheet3);
+    window->PageControlBibl->setCurrentWidget(window->TabSheet4);
+    window->EditPoisk->setText("algebra");
+    window->ButtonLG->click();
+    ok = Save(*window, output.filePath("search-tab.png")) && ok;
+    return ok ? 0 : 1;
+}
