@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -239,7 +240,8 @@ void MainWindowTest::controlsCarryTheirNamesCaptionsAndKinds() {
 void MainWindowTest::windowOpensOnTheSearchResultsWithItsCaptionAndSize() {
     TFormVorlat& window = fixture_->Open();
     QCOMPARE(window.windowTitle(), QString::fromUtf8("Синхронизация с libgen.rs"));
-    QCOMPARE(window.size(), QSize(741, 593));
+    // 741 wide, or as wide as the main tabs' captions need when the system font is wider.
+    QCOMPARE(window.size(), QSize(std::max(741, window.minimumSizeHint().width()), 593));
     QCOMPARE(window.PageControlAll->currentWidget(), window.TabSheet3);
     QCOMPARE(window.PageControlBibl->currentWidget(), window.TabSheet4);
     QCOMPARE(window.PageControlFind->currentWidget(), window.TabSheet6);
