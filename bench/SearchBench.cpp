@@ -9,7 +9,7 @@
 //   - with the window: the empty expression through ButtonLG (search and one model reset)
 //     against the search alone (wall-clock time).
 //
-//   search_bench [--data DIR] [--records N] [--repeat R]
+//   search_bench [--data DIR] [--records N] [--repeat R] [--profile-load N]
 
 #include <QApplication>
 #include <QLineEdit>
@@ -100,9 +100,11 @@ int main(int argc, char** argv) {
     shape.heldShare = 0.5;
     shape.otherHashEntries = 165000;
     int repeat = 5;
+    int profileLoads = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--data") data = argv[i + 1];
+        if (flag == "--profile-load") profileLoads = std::stoi(argv[i + 1]);
         if (flag == "--records") shape.records = std::stoull(argv[i + 1]);
         if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
     }
@@ -125,6 +127,16 @@ int main(int argc, char** argv) {
     bool stop = false;
     vorlat::LoadCatalogOptions options;
     options.csvFolder = csvFolder;
+
+    // Only the load, that many times, for perf.
+    if (profileLoads > 0) {
+        for (int i = 0; i < profileLoads; ++i) {
+            vorlat::CatalogLists catalog;
+            const double cpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, log, stop); });
+            std::printf("load %.3f s CPU\n", cpu);
+        }
+        return 0;
+    }
 
     std::vector<vorlat::ScannedFile> csvFiles;
     vorlat::ScanFolder(csvFolder + "/", "*.csv", csvFiles);

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -265,8 +266,8 @@ void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
 
     window_->ButtonGetMirrorLG->click();
 
-    const QString file = QString::fromStdU16String(
-        (window_->ExeFolder() / "MirrorLG.txt").u16string());
+    const QString file = QDir::toNativeSeparators(
+        QString::fromStdU16String((window_->ExeFolder() / "MirrorLG.txt").u16string()));
     QCOMPARE(dialogs_->requests[0].title, file);
     QCOMPARE(shownText, QString("http://a/get?md5=\nhttp://b/get?md5=\n"));
     QCOMPARE(shownBackground, QColor(9, 8, 7));
