@@ -73,7 +73,7 @@ void SearchCatalog(const CatalogLists& catalog, std::string_view expression, Res
 void SearchInFound(std::string_view expression, ResultRows& rows) {
     const ParsedExpression parsed(UpperCase(expression));
     const std::size_t count = rows.Size();
-    const std::string total = "/" + std::to_string(count);
+    const std::string total = std::to_string(count).insert(0, 1, '/');
     std::vector<std::uint8_t> keep(count, 0);
     std::string title;
     for (std::size_t i = 0; i < count; ++i) {
@@ -87,7 +87,7 @@ void SearchInFound(std::string_view expression, ResultRows& rows) {
 
 void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, ResultRows& rows) {
     const std::size_t count = rows.Size();
-    const std::string total = "/" + std::to_string(count);
+    const std::string total = std::to_string(count).insert(0, 1, '/');
     std::vector<std::uint8_t> keep(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
         keep[i] = HasLocalFile(rows.Text(i, kColumnNameFiles), rootFolders) == wish ? 1 : 0;

@@ -5,9 +5,9 @@
 
 namespace vorlat {
 
-ExtensionFilter::ExtensionFilter(std::string_view typed) : active_(!Trim(typed).empty()) {
-    list_ = ";";
-    list_ += typed;
+ExtensionFilter::ExtensionFilter(std::string_view typed)
+    : active_(!Trim(typed).empty()), list_(1, ';') {
+    list_.append(typed);
     UpperCaseInPlace(list_);
 }
 

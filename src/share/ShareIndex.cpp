@@ -126,7 +126,7 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
             for (LineCursor lines(block); lines.Next(line);) ++lineCount;
         }
     }
-    const std::string total = "/" + std::to_string(lineCount);
+    const std::string total = std::to_string(lineCount).insert(0, 1, '/');
     std::string text;
     std::size_t j = 0;
     TextBlockReader reader(path);

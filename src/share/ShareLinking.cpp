@@ -37,7 +37,7 @@ std::optional<std::uint32_t> ExistingCopy(const ShareLists& share, std::string_v
 void LinkToShare(const ShareLists& share, const std::vector<std::string>& rootFolders,
                  ResultRows& rows) {
     const std::size_t count = rows.Size();
-    const std::string total = "/" + std::to_string(count);
+    const std::string total = std::to_string(count).insert(0, 1, '/');
     std::size_t local = 0;
     for (std::size_t i = 0; i < count; ++i) {
         bool hasFile = ExistsUnderRootFolder(rows.Text(i, kColumnNameFiles), rootFolders);
