@@ -25,27 +25,31 @@ void ForEach(std::string_view text, char c, Found found) {
 
 }  // namespace
 
+void LineCounter::Feed(std::string_view block) {
+    if (block.empty()) return;
+    // Each LF ends a line, and each CR that no LF follows.
+    if (crAtBlockEnd_ && block.front() != '\n') ++breaks_;
+    crAtBlockEnd_ = false;
+    ForEach(block, '\n', [&](std::size_t) { ++breaks_; });
+    ForEach(block, '\r', [&](std::size_t i) {
+        if (i + 1 == block.size())
+            crAtBlockEnd_ = true;
+        else if (block[i + 1] != '\n')
+            ++breaks_;
+    });
+    lastByte_ = block.back();
+}
+
+std::size_t LineCounter::Lines() const {
+    // A last line without a break of its own counts too.
+    return breaks_ + (crAtBlockEnd_ ? 1 : 0) + (lastByte_ == '\n' || lastByte_ == '\r' ? 0 : 1);
+}
+
 std::size_t CountLinesInFile(const std::filesystem::path& path) {
     TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter);
-    // Each LF ends a line, and each CR that no LF follows.
-    std::size_t breaks = 0;
-    bool crAtBlockEnd = false;
-    char lastByte = '\n';
-    for (std::string_view block; reader.Next(block);) {
-        if (crAtBlockEnd && block.front() != '\n') ++breaks;
-        crAtBlockEnd = false;
-        ForEach(block, '\n', [&](std::size_t) { ++breaks; });
-        ForEach(block, '\r', [&](std::size_t i) {
-            if (i + 1 == block.size())
-                crAtBlockEnd = true;
-            else if (block[i + 1] != '\n')
-                ++breaks;
-        });
-        lastByte = block.back();
-    }
-    if (crAtBlockEnd) ++breaks;
-    // A last line without a break of its own counts too.
-    return breaks + (lastByte == '\n' || lastByte == '\r' ? 0 : 1);
+    LineCounter counter;
+    for (std::string_view block; reader.Next(block);) counter.Feed(block);
+    return counter.Lines();
 }
 
 }  // namespace vorlat

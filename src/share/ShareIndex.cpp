@@ -7,6 +7,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/ExtensionFilter.h"
 #include "platform/FastUtf8.h"
+#include "platform/LineCount.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -75,32 +76,50 @@ bool ParseShareEntryLine(std::string_view line, std::string_view& name, std::str
     return true;
 }
 
-std::string DecodeXmlReferences(std::string_view text) {
-    if (text.find('&') == std::string_view::npos) return std::string(text);
-    std::string out;
-    out.reserve(text.size());
+void DecodeXmlReferencesInto(std::string_view text, std::string& out) {
+    out.clear();
     for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '&') {
-            const std::size_t semicolon = text.find(';', i + 1);
-            if (semicolon != std::string_view::npos && semicolon - i <= 10) {
-                const char32_t cp = ReferencedCharacter(text.substr(i + 1, semicolon - i - 1));
-                if (cp != 0) {
-                    AppendUtf8(cp, out);
-                    i = semicolon + 1;
-                    continue;
-                }
+        const std::size_t amp = text.find('&', i);
+        if (amp == std::string_view::npos) {
+            out.append(text.substr(i));
+            break;
+        }
+        out.append(text.substr(i, amp - i));
+        i = amp;
+        const std::size_t semicolon = text.find(';', i + 1);
+        if (semicolon != std::string_view::npos && semicolon - i <= 10) {
+            const char32_t cp = ReferencedCharacter(text.substr(i + 1, semicolon - i - 1));
+            if (cp != 0) {
+                AppendUtf8(cp, out);
+                i = semicolon + 1;
+                continue;
             }
         }
         out += text[i++];
     }
+}
+
+std::string DecodeXmlReferences(std::string_view text) {
+    std::string out;
+    DecodeXmlReferencesInto(text, out);
     return out;
 }
 
-std::string ShareFileExtension(std::string_view name) {
-    const std::string_view file = name.substr(FolderOf(name).size());
+std::string_view ShareFileExtensionOf(std::string_view name) {
+    // The file part: after the last separator (and on Windows after a drive's colon).
+#ifdef _WIN32
+    const std::size_t cut = name.find_last_of("\\/:");
+#else
+    const std::size_t cut = name.rfind(kPathSeparator);
+#endif
+    const std::string_view file = cut == std::string_view::npos ? name : name.substr(cut + 1);
     const std::size_t dot = file.rfind('.');
     if (dot == std::string_view::npos) return {};
-    return dot + 1 == file.size() ? std::string(".") : std::string(file.substr(dot + 1));
+    return dot + 1 == file.size() ? std::string_view(".") : file.substr(dot + 1);
+}
+
+std::string ShareFileExtension(std::string_view name) {
+    return std::string(ShareFileExtensionOf(name));
 }
 
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
@@ -114,33 +133,35 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     const std::filesystem::path path = NativePath(options.hashIndexPath);
     // First the line count for the progress texts, and whether the file is UTF-8 throughout
     // (one that is not anywhere decodes to nothing); then the entries. Both read in blocks.
-    std::size_t lineCount = 0;
+    LineCounter lines;
     {
-        TextBlockReader reader(path);
+        TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter);
         for (std::string_view block; reader.Next(block);) {
             if (!IsValidUtf8Fast(block)) {
                 share.SortTthIndex();
                 return;
             }
-            std::string_view line;
-            for (LineCursor lines(block); lines.Next(line);) ++lineCount;
+            lines.Feed(block);
         }
     }
-    const std::string total = std::to_string(lineCount).insert(0, 1, '/');
-    std::string text;
+    const std::string total = std::to_string(lines.Lines()).insert(0, 1, '/');
+    // Buffers kept across the lines: a million entries need no allocation each.
+    std::string decoded, name1251, tth1251;
     std::size_t j = 0;
     TextBlockReader reader(path);
     for (std::string_view block; reader.Next(block);) {
         std::string_view line;
-        for (LineCursor lines(block); lines.Next(line); ++j) {
+        for (LineCursor cursor(block); cursor.Next(line); ++j) {
             std::string_view name, tth;
             if (ParseShareEntryLine(line, name, tth)) {
-                const std::string original(Trim(DecodeXmlReferences(name)));
-                text.resize(original.size());
-                text.resize(ConvertValidUtf8ToCp1251(original, text.data()));
-                if (extensions.Passes(ShareFileExtension(text))) {
-                    const std::string tthText = Utf8ToCp1251(tth);
-                    share.Add(text, Trim(tthText), original);
+                DecodeXmlReferencesInto(name, decoded);
+                const std::string_view original = Trim(decoded);
+                name1251.resize(original.size());
+                name1251.resize(ConvertValidUtf8ToCp1251(original, name1251.data()));
+                if (extensions.Passes(ShareFileExtensionOf(name1251))) {
+                    tth1251.resize(tth.size());
+                    tth1251.resize(ConvertValidUtf8ToCp1251(tth, tth1251.data()));
+                    share.Add(name1251, Trim(tth1251), original);
                 }
             }
             if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);

@@ -18,10 +18,14 @@ bool ParseShareEntryLine(std::string_view line, std::string_view& name, std::str
 // ones (&#39; &#x27;). A reference that is not well-formed, or names no character, stays as
 // written.
 std::string DecodeXmlReferences(std::string_view text);
+// The same, written to out (replacing what it held), so a loop can keep one buffer.
+void DecodeXmlReferencesInto(std::string_view text, std::string& out);
 
 // The text after the last dot of a file name, when no separator (nor, on Windows, a colon)
 // follows it; "." for a name that ends in a dot; empty without a dot.
 std::string ShareFileExtension(std::string_view name);
+// The same as a view into name (or of ".").
+std::string_view ShareFileExtensionOf(std::string_view name);
 
 struct LoadShareOptions {
     std::string hashIndexPath;  // 1251
