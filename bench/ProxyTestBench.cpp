@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "QuietSinks.h"
 #include "common/LoopbackHttp.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
@@ -27,21 +28,6 @@ namespace {
 constexpr int kProxies = 200;
 constexpr int kStalling = 150;
 constexpr long kTimeoutSeconds = 1;
-
-class NullLog final : public LogSink {
-public:
-    void Clear() override {}
-    void Add(std::string_view) override {}
-};
-
-class NullProgress final : public ProgressSink {
-public:
-    void Show(std::string_view) override {}
-    void ShowCounter(std::string_view) override {}
-    void Pump() override {}
-    void Beep() override {}
-    void Pause(int) override {}
-};
 
 double ThreadCpuSeconds() {
     rusage usage{};
@@ -61,7 +47,7 @@ int main(int argc, char** argv) {
             for (std::string item; std::getline(list, item, ',');) atOnceList.push_back(std::stoi(item));
         }
     }
-    NullProgress progress;
+    bench::QuietProgress progress;
     SetProgressSink(&progress);
     OriginServer origin(std::map<std::string, std::string>{{"/", "<html>home</html>"}});
     const std::filesystem::path folder =
@@ -90,7 +76,7 @@ int main(int argc, char** argv) {
         setup.test.timeouts = FetchTimeouts{5000, kTimeoutSeconds};
         setup.atOnce = atOnce;
         setup.readChoice = [] { return TestChoice{true, false, false, false, "", ""}; };
-        NullLog log;
+        bench::QuietLog log;
         bool stop = false;
 
         const double cpuBefore = ThreadCpuSeconds();

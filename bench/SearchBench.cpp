@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "QuietSinks.h"
 #include "IndexGenerator.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
@@ -38,22 +39,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using vorlat::bench::ProcessCpuSeconds;
+using vorlat::bench::QuietProgress;
+using vorlat::bench::QuietLog;
 using vorlat::bench::RunForCpuSeconds;
-
-class QuietProgress final : public vorlat::ProgressSink {
-public:
-    void Show(std::string_view) override {}
-    void ShowCounter(std::string_view) override {}
-    void Pump() override {}
-    void Beep() override {}
-    void Pause(int) override {}
-};
-
-class QuietLog final : public vorlat::LogSink {
-public:
-    void Clear() override {}
-    void Add(std::string_view) override {}
-};
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "QuietSinks.h"
 #include "platform/Progress.h"
 #include "results/ResultRows.h"
 #include "share/ShareIndex.h"
@@ -23,15 +24,7 @@
 namespace {
 
 using vorlat::bench::ProcessCpuSeconds;
-
-class QuietProgress final : public vorlat::ProgressSink {
-public:
-    void Show(std::string_view) override {}
-    void ShowCounter(std::string_view) override {}
-    void Pump() override {}
-    void Beep() override {}
-    void Pause(int) override {}
-};
+using vorlat::bench::QuietProgress;
 
 struct NoCatalogue final : vorlat::RecordTexts {
     std::string_view RecordText(std::uint32_t, vorlat::ResultColumn) const override { return {}; }

@@ -143,16 +143,17 @@ GeneratedIndex GenerateIndex(const std::string& csvFolder, const std::string& ha
                 text += Quoted(fields[c]);
             }
             text += "\r\n";
-            GeneratedRecord record{fields[1], extension, md5, tth, fields[20], false};
+            bool inHashFiles = false;
             if (!tth.empty() && gen.Chance(shape.heldShare)) {
-                record.held = true;
+                inHashFiles = true;
                 std::string held = tth;
                 if (gen.Chance(shape.lowerCaseShare))
                     std::transform(held.begin(), held.end(), held.begin(),
                                    [](char c) { return static_cast<char>(std::tolower(c)); });
                 hashEntries.push_back({folder + "\\" + lowerMd5 + "." + extension, held});
             }
-            if (shape.keepRecords) index.records.push_back(std::move(record));
+            if (shape.keepRecords)
+                index.records.push_back({fields[1], extension, md5, tth, fields[20], inHashFiles});
         }
         WriteFile(path, text);
         index.csvPaths.push_back(path.string());

@@ -34,9 +34,9 @@ void QtDialogs::ShowError(const QString& message) {
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& prompt,
                                                const QString& start) {
-    const QString start_folder = QDir(start).exists() ? start : QString();
+    // The window passes a start folder only when it exists.
     const QString chosen =
-        QFileDialog::getExistingDirectory(owner, prompt, start_folder, QFileDialog::ShowDirsOnly);
+        QFileDialog::getExistingDirectory(owner, prompt, start, QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return std::nullopt;
     return QDir::toNativeSeparators(chosen);
 }

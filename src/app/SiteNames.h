@@ -5,7 +5,6 @@
 namespace vorlat {
 
 inline constexpr const char* kLibraryHost = VORLAT_LIBRARY_HOST;
-inline constexpr const char* kLibraryDownloadAddress = "http://" VORLAT_LIBRARY_HOST "/get?md5=";
 inline constexpr const char* kCatalogIndexAddress =
     "http://" VORLAT_LIBRARY_HOST "/files/LibraryGenesis_Index_CSV_UTF8.7z";
 // The site whose key text the proxy test looks for.

@@ -19,6 +19,7 @@
 #include "app/SiteNames.h"
 #include "app/WidgetAppearance.h"
 #include "app/WidgetFactory.h"
+#include "settings/Settings.h"
 
 namespace vorlat {
 
@@ -47,11 +48,9 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     BuildPopupMenu();
     BuildDialogComponents();
 
-    ListBoxFindFont.height = -12;
-    ListBoxFindFont.size = 9;
+    ListBoxFindFont = ResultListsStartFont();
     ApplyAppearance(*ListBoxFind, ListBoxFindFont, ListBoxFindColor);
-    MemoFulNFont.height = -15;
-    MemoFulNFont.size = 11;
+    MemoFulNFont = MemoFulNStartFont();
     ApplyAppearance(*MemoFulN, MemoFulNFont, MemoFulNColor);
 
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);

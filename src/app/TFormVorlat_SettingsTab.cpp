@@ -28,9 +28,8 @@ QString ExistingFolderOrEmpty(const QString& folder) {
 }  // namespace
 
 void TFormVorlat::ChooseFolderInto(QLineEdit& edit) {
-    if (auto chosen = dialogs_.ChooseFolder(this, kChooseFolder, ExistingFolderOrEmpty(edit.text()))) {
-        edit.setText(*chosen);
-    }
+    const QString start = ExistingFolderOrEmpty(edit.text());
+    if (auto chosen = dialogs_.ChooseFolder(this, kChooseFolder, start)) edit.setText(*chosen);
 }
 
 void TFormVorlat::ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit) {
@@ -84,7 +83,8 @@ void TFormVorlat::ButtonDelRootLGClick() {
 void TFormVorlat::ButtonAddRootLGClick() {
     const int rows = ListBoxRootLG->count();
     const QString last = rows > 0 ? ListBoxRootLG->item(rows - 1)->text() : QString();
-    if (auto chosen = dialogs_.ChooseFolder(this, kChooseRootFolder, ExistingFolderOrEmpty(last))) {
+    const QString start = ExistingFolderOrEmpty(last);
+    if (auto chosen = dialogs_.ChooseFolder(this, kChooseRootFolder, start)) {
         ListBoxRootLG->addItem(*chosen);
     }
 }

@@ -121,15 +121,7 @@ std::string Cp1251ToUtf8(std::string_view text) {
             out.push_back(ch);
             continue;
         }
-        const char32_t cp = kHighHalf[b - 0x80];
-        if (cp < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
+        utf8::Append(kHighHalf[b - 0x80], out);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The one strict UTF-8 decoder and the one 1251 table of the program, shared by the plain
 // conversions (Cp1251.cpp) and the block-at-a-time ones (FastUtf8.cpp).
@@ -83,6 +84,25 @@ constexpr char32_t Decode(const char* p, std::size_t length) {
                (Byte(p + 2) & 0x3F);
     return (char32_t(Byte(p) & 0x07) << 18) | (char32_t(Byte(p + 1) & 0x3F) << 12) |
            (char32_t(Byte(p + 2) & 0x3F) << 6) | (Byte(p + 3) & 0x3F);
+}
+
+// Appends the UTF-8 bytes of a code point.
+inline void Append(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 }  // namespace vorlat::utf8

@@ -22,7 +22,7 @@ PageFetch::PageFetch(std::string proxy, std::string url, std::filesystem::path l
 bool PageFetch::Start(ProxyFetcher& fetcher, std::size_t id) {
     ShowProgress(kStartDownload);
     const bool started =
-        fetcher.Start(id, proxy_, url_, [this](std::size_t, std::uint64_t total) {
+        fetcher.Start(id, proxy_, url_, [this](std::uint64_t total) {
             ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ +
                          "  to " + localFileText_);
         });

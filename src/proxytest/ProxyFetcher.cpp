@@ -46,7 +46,6 @@ struct ProxyFetcher::Transfer {
     bool added = false;
     std::string body;
     std::exception_ptr* failure = nullptr;
-    char errorText[CURL_ERROR_SIZE] = {};
 };
 
 namespace {
@@ -58,7 +57,7 @@ size_t OnBodyPart(char* data, size_t size, size_t count, void* user) {
     const size_t bytes = size * count;
     try {
         transfer.body.append(data, bytes);
-        if (transfer.onPart) transfer.onPart(bytes, transfer.body.size());
+        if (transfer.onPart) transfer.onPart(transfer.body.size());
     } catch (...) {
         if (!*transfer.failure) *transfer.failure = std::current_exception();
         return 0;
@@ -109,7 +108,6 @@ bool ProxyFetcher::Start(std::size_t id, std::string_view proxy, std::string_vie
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBodyPart);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
     if (curl_multi_add_handle(multi_->handle, easy) != CURLM_OK) return false;
     transfer->added = true;
     transfers_.emplace(easy, std::move(transfer));
@@ -126,19 +124,13 @@ std::vector<std::pair<std::size_t, FetchResult>> ProxyFetcher::WaitForFinished()
         while (CURLMsg* message = curl_multi_info_read(multi_->handle, &waiting)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
-            const CURLcode code = message->data.result;
             auto found = transfers_.find(easy);
             if (found == transfers_.end()) continue;
             Transfer& transfer = *found->second;
-            FetchResult result;
+            // Whatever went wrong, a transfer that got a response has a page, maybe cut short.
             long status = 0;
             curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            result.responded = status != 0;
-            result.body = std::move(transfer.body);
-            if (code != CURLE_OK) {
-                result.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(code);
-            }
-            finished.emplace_back(transfer.id, std::move(result));
+            finished.emplace_back(transfer.id, FetchResult{status != 0, std::move(transfer.body)});
             transfers_.erase(found);
         }
         if (!finished.empty()) break;

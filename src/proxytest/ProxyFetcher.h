@@ -23,7 +23,6 @@ struct FetchTimeouts {
 struct FetchResult {
     bool responded = false;  // a response came back (the body may still be empty or cut short)
     std::string body;
-    std::string error;       // libcurl's text when the transfer failed
 };
 
 // GETs through HTTP proxies on one libcurl multi handle, any number at once, on the calling
@@ -33,8 +32,8 @@ struct FetchResult {
 // stays responsive during a slow connection. Every handle is released however a fetch ends.
 class ProxyFetcher {
 public:
-    // Called after every part of a body with the part's size and the bytes received so far.
-    using PartHandler = std::function<void(std::size_t part, std::uint64_t total)>;
+    // Called after every part of a body with the bytes received so far.
+    using PartHandler = std::function<void(std::uint64_t total)>;
 
     explicit ProxyFetcher(FetchTimeouts timeouts);
     ~ProxyFetcher();
@@ -47,8 +46,6 @@ public:
     // Drives the fetches until at least one has finished and returns the finished ones; empty
     // only when none is running. An exception from a part handler ends the wait with it.
     std::vector<std::pair<std::size_t, FetchResult>> WaitForFinished();
-
-    bool Idle() const { return transfers_.empty(); }
 
     struct Transfer;  // one fetch in flight, known to libcurl's callbacks
 

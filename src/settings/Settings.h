@@ -30,6 +30,20 @@ struct SettingsValues {
     bool operator==(const SettingsValues&) const = default;
 };
 
+// The fonts of the result lists and of the details memo before any settings file is read.
+inline FontSpec ResultListsStartFont() {
+    FontSpec font;
+    font.height = -12;
+    font.size = 9;
+    return font;
+}
+inline FontSpec MemoFulNStartFont() {
+    FontSpec font;
+    font.height = -15;
+    font.size = 11;
+    return font;
+}
+
 inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
 inline constexpr const char* kRootListFileName = "RootLG.txt";
 inline constexpr const char* kMirrorListFileName = "MirrorLG.txt";

@@ -13,6 +13,7 @@
 #include "platform/Progress.h"
 #include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
+#include "platform/Utf8Decoding.h"
 #include "results/SearchTexts.h"
 #include "share/ShareLists.h"
 
@@ -27,24 +28,6 @@ constexpr std::size_t kProgressEvery = 1000;
 std::string_view ValueAfter(std::string_view line, std::size_t marker, std::size_t length) {
     const std::string_view rest = line.substr(marker + length);
     return rest.substr(0, rest.find('"'));
-}
-
-void AppendUtf8(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // The character of a reference's body ("amp", "#39", "#x27"), or 0 when it names none.
@@ -90,7 +73,7 @@ void DecodeXmlReferencesInto(std::string_view text, std::string& out) {
         if (semicolon != std::string_view::npos && semicolon - i <= 10) {
             const char32_t cp = ReferencedCharacter(text.substr(i + 1, semicolon - i - 1));
             if (cp != 0) {
-                AppendUtf8(cp, out);
+                utf8::Append(cp, out);
                 i = semicolon + 1;
                 continue;
             }

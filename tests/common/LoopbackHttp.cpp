@@ -230,10 +230,25 @@ void LoopbackProxy::Answer(LoopbackConnection& connection) {
     CloseSocket(origin);
 }
 
-std::string RefusingAddress() {
+std::uint16_t FreeLoopbackPort() {
     std::uint16_t port = 0;
     CloseSocket(Listen(port));
-    return "127.0.0.1:" + std::to_string(port);
+    return port;
+}
+
+std::string RefusingAddress() {
+    return "127.0.0.1:" + std::to_string(FreeLoopbackPort());
+}
+
+bool LoopbackPortAccepts(std::uint16_t port) {
+    EnsureSockets();
+    const Native s = socket(AF_INET, SOCK_STREAM, 0);
+    if (s == kNoSocket) return false;
+    sockaddr_in address = Loopback(port);
+    const bool accepted =
+        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    CloseSocket(s);
+    return accepted;
 }
 
 }  // namespace vorlat::test

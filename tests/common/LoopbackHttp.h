@@ -96,7 +96,12 @@ private:
     LoopbackServer server_;
 };
 
-// An address on 127.0.0.1 where nothing listens: a connection to it is refused.
+// A port of 127.0.0.1 that nothing listens on (as the system hands them out), and an address
+// with it: a connection there is refused.
+std::uint16_t FreeLoopbackPort();
 std::string RefusingAddress();
+
+// Whether something accepts connections on that port of 127.0.0.1.
+bool LoopbackPortAccepts(std::uint16_t port);
 
 }  // namespace vorlat::test

@@ -11,11 +11,8 @@
 #include "proxytest/ProxyTestRun.h"
 
 #ifndef _WIN32
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,35 +27,24 @@ namespace {
 #ifndef _WIN32
 constexpr const char* kTinyproxy = "/usr/bin/tinyproxy";
 
-bool Accepts(const std::string& port) {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(port)));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(s);
-    return ok;
-}
-
 // tinyproxy in the foreground on a free loopback port, allowing only 127.0.0.1; stopped with
 // the object.
 class Tinyproxy {
 public:
     explicit Tinyproxy(const TempFolder& folder) {
-        const std::string address = RefusingAddress();
-        port_ = address.substr(address.find(':') + 1);
+        port_ = FreeLoopbackPort();
         const std::string config = folder.Write(
-            "tinyproxy.conf", "Port " + port_ + "\nListen 127.0.0.1\nAllow 127.0.0.1\n"
-                              "Timeout 10\nMaxClients 8\nLogLevel Critical\n"
-                              "Logfile \"" + folder.File("tinyproxy.log") + "\"\n");
+            "tinyproxy.conf", "Port " + std::to_string(port_) +
+                                  "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 10\nMaxClients 8\n"
+                                  "LogLevel Critical\nLogfile \"" + folder.File("tinyproxy.log") +
+                                  "\"\n");
         const char* argv[] = {kTinyproxy, "-d", "-c", config.c_str(), nullptr};
         if (posix_spawn(&pid_, kTinyproxy, nullptr, nullptr, const_cast<char**>(argv),
                         environ) != 0) {
             pid_ = 0;
             return;
         }
-        for (int i = 0; i < 250 && !Accepts(port_); ++i) {
+        for (int i = 0; i < 250 && !LoopbackPortAccepts(port_); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     }
@@ -67,12 +53,12 @@ public:
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
-    bool Running() const { return pid_ != 0 && Accepts(port_); }
-    std::string Address() const { return "127.0.0.1:" + port_; }
+    bool Running() const { return pid_ != 0 && LoopbackPortAccepts(port_); }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
 private:
     pid_t pid_ = 0;
-    std::string port_;
+    std::uint16_t port_ = 0;
 };
 #endif
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "IndexGenerator.h"
-#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
+#include "settings/LibraryHost.h"
 #include "settings/Settings.h"
 
 namespace vorlat {
@@ -45,7 +45,8 @@ std::string Native(const fs::path& path) {
 }
 
 std::string QueueDownload(const std::string& md5, bool finished, const std::string& proxy) {
-    std::vector<std::string> lines = {"<Download", "Url=\"http://libgen.rs/get?md5=" + md5 + "\"",
+    std::vector<std::string> lines = {"<Download",
+                                      "Url=\"" + std::string(kLibraryDownloadAddress) + md5 + "\"",
                                       "SaveTo=\"C:\\Books\\" + md5 + "\"",
                                       std::string("State=\"") + (finished ? "4" : "1") + "\""};
     if (!proxy.empty()) lines.push_back("HTTPProxyServer=\"" + proxy + "\"");
@@ -61,19 +62,17 @@ bool WriteExampleSettings(const fs::path& exeFolder, const fs::path& examples) {
     values.EditDirTTH = Native(examples / "hashes");
     values.EditDirCSV = Native(examples / "catalogue");
     values.EditNameFileZadan = Native(examples / "download-list.txt");
-    values.EditURL = "http://libgen.rs/get?md5=";
+    values.EditURL = kLibraryDownloadAddress;
     values.EditFileNameWjr = Native(examples / "queue" / "default.wjr");
     values.EditFileNameProxy = Native(examples / "queue" / "proxy.txt");
     values.EditTestURL = "http://example.org/";
     values.EditHashIndex = Native(examples / "share" / "HashIndex.xml");
-    values.ListBoxFindFont.height = -12;
-    values.ListBoxFindFont.size = 9;
-    values.MemoFulNFont.height = -15;
-    values.MemoFulNFont.size = 11;
+    values.ListBoxFindFont = ResultListsStartFont();
+    values.MemoFulNFont = MemoFulNStartFont();
     WriteLinesAt(exeFolder / kSettingsFileName, SettingsToLines(values));
     WriteLinesAt(exeFolder / kRootListFileName, {Native(examples / "library")});
     WriteLinesAt(exeFolder / kMirrorListFileName,
-                 {"http://libgen.rs/get?md5=", "http://libgen.is/get?md5="});
+                 {kLibraryDownloadAddress, "http://libgen.is/get?md5="});
     return true;
 }
 
@@ -106,7 +105,8 @@ void MakeExamples(const fs::path& folder) {
         } else if (shared < kSharedFiles && !record.tth.empty()) {
             const fs::path file = examples / "share" / PathFromUtf8(SharedName(record));
             Write(file, "Example shared copy of \"" + record.title + "\"\r\n");
-            shareIndex += "\t\t<File Name=\"" + Cp1251ToUtf8(Native(file)) +
+            const std::u8string name = file.lexically_normal().u8string();
+            shareIndex += "\t\t<File Name=\"" + std::string(name.begin(), name.end()) +
                           "\" TimeStamp=\"132000000000000000\" Root=\"" + record.tth +
                           "\"/>\r\n";
             ++shared;
