@@ -122,6 +122,11 @@ int main(int argc, char** argv) {
             vorlat::CatalogLists catalog;
             const double cpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, log, stop); });
             std::printf("load %.3f s CPU\n", cpu);
+            for (const vorlat::TextColumn* c :
+                 {&catalog.LgTitles, &catalog.LgFileNames, &catalog.LgMD5s, &catalog.LgTTHs,
+                  &catalog.LgSizes, &catalog.LgExts, &catalog.LgSearchTexts})
+                std::printf(" %.1f", TextBytes(*c) / 1e6);
+            std::printf(" MB of text in the seven lists\n");
         }
         return 0;
     }

@@ -2,7 +2,9 @@
 // file (CPU time), and linking 100,000 result rows to the share, per row (each row costs the
 // existence tests of its root folder and of the shared copies with its TTH).
 //
-//   share_bench [--data DIR] [--entries N] [--rows N] [--repeat R]
+//   share_bench [--data DIR] [--entries N] [--rows N] [--repeat R] [--profile-load N]
+//
+// --profile-load N only loads the index already written in DIR, N times, for perf.
 
 #include <algorithm>
 #include <chrono>
@@ -47,13 +49,27 @@ double Median(std::vector<double> values) {
 int main(int argc, char** argv) {
     std::string data = "bench-data-share";
     std::size_t entries = 500000, rowCount = 100000;
-    int repeat = 5;
+    int repeat = 5, profileLoads = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--data") data = argv[i + 1];
         if (flag == "--entries") entries = std::stoul(argv[i + 1]);
         if (flag == "--rows") rowCount = std::stoul(argv[i + 1]);
         if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
+        if (flag == "--profile-load") profileLoads = std::stoi(argv[i + 1]);
+    }
+    if (profileLoads > 0) {
+        QuietProgress progress;
+        vorlat::SetProgressSink(&progress);
+        for (int i = 0; i < profileLoads; ++i) {
+            vorlat::ShareLists share;
+            const double before = ProcessCpuSeconds();
+            vorlat::LoadShareIndex({data + "/HashIndex.xml", ""}, share);
+            std::printf("load %.3f s CPU, %zu entries\n", ProcessCpuSeconds() - before,
+                        share.Count());
+        }
+        vorlat::SetProgressSink(nullptr);
+        return 0;
     }
     // The index in the DC++ layout: a File line per shared file, among tree and folder lines.
     // One shared file in fifty exists on disk.

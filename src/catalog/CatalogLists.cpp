@@ -7,20 +7,33 @@
 namespace vorlat {
 
 void CatalogLists::Add(const Record& record) {
-    LgTTHIndex.Add(static_cast<std::uint32_t>(Count()));
+    BeginRecord();
     LgTitles.Add(record.title);
     LgFileNames.Add(record.fileName);
     LgMD5s.Add(record.md5);
     LgTTHs.Add(record.tth);
     LgSizes.Add(record.size);
     LgExts.Add(record.extension);
-    searchText_.assign(record.title);
-    searchText_ += ' ';
-    searchText_ += record.md5;
-    searchText_ += ' ';
-    searchText_ += record.tth;
-    UpperCaseInPlace(searchText_);
-    LgSearchTexts.Add(searchText_);
+    AddSearchTextOfLast();
+}
+
+void CatalogLists::AddSearchTextOfLast() {
+    const std::size_t last = LgTitles.Size() - 1;
+    const std::string_view parts[] = {LgTitles[last], LgMD5s[last], LgTTHs[last]};
+    const std::size_t size = parts[0].size() + parts[1].size() + parts[2].size() + 2;
+    LgSearchTexts.AddWritten(size, [&](char* out) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            if (k > 0) *out++ = ' ';
+            UpperCaseCopy(parts[k], out);
+            out += parts[k].size();
+        }
+        return size;
+    });
+}
+
+void CatalogLists::Reserve(std::size_t count) {
+    for (TextColumn* column : ColumnsOf(*this)) column->Reserve(count);
+    LgTTHIndex.Reserve(count);
 }
 
 std::string_view CatalogLists::RecordText(std::uint32_t record, ResultColumn column) const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,16 @@ struct CatalogLists final : RecordTexts {
     // Appends a record to every column and its number to LgTTHIndex, which stays unsorted
     // until SortTthIndex.
     void Add(const Record& record);
+    // For a loader that writes the six lists itself: the number of the record it starts,
+    // added to LgTTHIndex; after the six lists, AddSearchTextOfLast completes the record.
+    std::uint32_t BeginRecord() {
+        const auto record = static_cast<std::uint32_t>(Count());
+        LgTTHIndex.Add(record);
+        return record;
+    }
+    void AddSearchTextOfLast();
+    // Room for count records in every list, so that a file's records move no list.
+    void Reserve(std::size_t count);
     void SortTthIndex() { LgTTHIndex.Sort(LgTTHs); }
     void Clear();
 
@@ -61,7 +72,6 @@ private:
         return std::array{&self.LgTitles, &self.LgFileNames, &self.LgMD5s,       &self.LgTTHs,
                           &self.LgSizes,  &self.LgExts,      &self.LgSearchTexts};
     }
-    std::string searchText_;  // scratch of Add
 };
 
 }  // namespace vorlat

@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 
 #include "catalog/CatalogCommands.h"
@@ -19,33 +20,67 @@ namespace {
 
 constexpr std::size_t kProgressEvery = 1000;
 
-// The fields of a record as the catalogue keeps them, converted to 1251 from a UTF-8 file.
-class RecordTexts {
+// Writes the fields of a record into the lists as the catalogue keeps them, converted to
+// 1251 from a UTF-8 file, straight into the lists' memory.
+class RecordWriter {
 public:
-    explicit RecordTexts(bool fromUtf8) : fromUtf8_(fromUtf8) {}
+    RecordWriter(const CatalogFileReader& reader, bool fromUtf8, CatalogLists& catalog)
+        : reader_(reader), fromUtf8_(fromUtf8), catalog_(catalog) {}
 
-    std::string_view Field(const CatalogFileReader& reader, CatalogColumn column, int slot) {
-        std::string_view field = reader.Field(column);
-        if (!fromUtf8_) return field;
-        std::string& out = fields_[slot];
-        out.resize(field.size());
-        out.resize(ConvertValidUtf8ToCp1251(field, out.data()));
-        return out;
+    void AddCurrentRecord() {
+        catalog_.BeginRecord();
+        const std::string_view titleParts[] = {Field(CatalogColumn::Title),
+                                               Field(CatalogColumn::Author),
+                                               Field(CatalogColumn::Year),
+                                               Field(CatalogColumn::Pages)};
+        const std::size_t room = titleParts[0].size() + titleParts[1].size() +
+                                 titleParts[2].size() + titleParts[3].size() + 3;
+        catalog_.LgTitles.AddWritten(room, [&](char* out) {
+            char* const start = out;
+            for (std::size_t k = 0; k < 4; ++k) {
+                if (k > 0) *out++ = ' ';
+                out += Write(titleParts[k], out);
+            }
+            return static_cast<std::size_t>(out - start);
+        });
+        AddTrimmed(catalog_.LgFileNames, CatalogColumn::Filename);
+        AddTrimmed(catalog_.LgMD5s, CatalogColumn::MD5);
+        AddTrimmed(catalog_.LgTTHs, CatalogColumn::TTH);
+        AddTrimmed(catalog_.LgSizes, CatalogColumn::Filesize);
+        AddTrimmed(catalog_.LgExts, CatalogColumn::Extension);
+        catalog_.AddSearchTextOfLast();
     }
 
 private:
-    bool fromUtf8_;
-    std::string fields_[10];
+    std::string_view Field(CatalogColumn column) const { return reader_.Field(column); }
+
+    // The 1251 text is never longer than its UTF-8 form.
+    std::size_t Write(std::string_view field, char* out) const {
+        if (fromUtf8_) return ConvertValidUtf8ToCp1251(field, out);
+        if (!field.empty()) std::memcpy(out, field.data(), field.size());
+        return field.size();
+    }
+
+    // Trimming before converting trims the same: no character converts to a byte below 33.
+    void AddTrimmed(TextColumn& column, CatalogColumn field) {
+        const std::string_view text = Trim(Field(field));
+        column.AddWritten(text.size(), [&](char* out) { return Write(text, out); });
+    }
+
+    const CatalogFileReader& reader_;
+    const bool fromUtf8_;
+    CatalogLists& catalog_;
 };
 
 // Appends the records of one file; false when the file is not UTF-8 (nothing of it is kept).
 bool LoadFile(const ScannedFile& file, const CsvColumnMap& map, const LoadCatalogOptions& options,
               ExtensionFilter& extensions, CatalogLists& catalog, bool& stopRequested) {
-    const std::string lineCount = std::to_string(CountLinesInFile(file.path));
+    const std::size_t lines = CountLinesInFile(file.path);
+    const std::string lineCount = std::to_string(lines);
+    catalog.Reserve(catalog.Count() + lines);
     const CatalogLists::Mark fileStart = catalog.Position();
     CatalogFileReader reader(file, map, options.utf8ToAnsi);
-    RecordTexts texts(options.utf8ToAnsi);
-    std::string title;
+    RecordWriter writer(reader, options.utf8ToAnsi, catalog);
     for (;;) {
         const CatalogFileReader::Line line = reader.Next();
         if (line == CatalogFileReader::Line::End) break;
@@ -56,21 +91,7 @@ bool LoadFile(const ScannedFile& file, const CsvColumnMap& map, const LoadCatalo
         if (line == CatalogFileReader::Line::Record &&
             extensions.Passes(reader.Field(CatalogColumn::Extension), options.utf8ToAnsi) &&
             (!options.requireFilename || !Trim(reader.Field(CatalogColumn::Filename)).empty())) {
-            title.assign(texts.Field(reader, CatalogColumn::Title, 0));
-            title += ' ';
-            title += texts.Field(reader, CatalogColumn::Author, 1);
-            title += ' ';
-            title += texts.Field(reader, CatalogColumn::Year, 2);
-            title += ' ';
-            title += texts.Field(reader, CatalogColumn::Pages, 3);
-            catalog.Add({
-                .title = title,
-                .fileName = Trim(texts.Field(reader, CatalogColumn::Filename, 4)),
-                .md5 = Trim(texts.Field(reader, CatalogColumn::MD5, 5)),
-                .tth = Trim(texts.Field(reader, CatalogColumn::TTH, 6)),
-                .size = Trim(texts.Field(reader, CatalogColumn::Filesize, 7)),
-                .extension = Trim(texts.Field(reader, CatalogColumn::Extension, 8)),
-            });
+            writer.AddCurrentRecord();
         }
         // Line j of the file counts the header as line 0.
         const std::size_t j = reader.LineNumber() - 1;

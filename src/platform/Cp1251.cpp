@@ -1,5 +1,6 @@
 #include "platform/Cp1251.h"
 
+#include "platform/Simd.h"
 #include "platform/Utf8Decoding.h"
 
 #include <array>
@@ -128,8 +129,46 @@ std::string Cp1251ToUtf8(std::string_view text) {
 
 char UpperChar(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
 
+void UpperCaseCopy(std::string_view text, char* out) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+#ifdef VORLAT_HAVE_SSE2
+    // Sixteen bytes a step while none lies in 0x80..0xBF, where the irregular Cyrillic pairs
+    // are: there the table's rule is a-z and 0xE0..0xFF down by 0x20, every other byte kept.
+    const __m128i a = _mm_set1_epi8('a');
+    const __m128i az = _mm_set1_epi8('z' - 'a');
+    const __m128i high = _mm_set1_epi8(static_cast<char>(0x80));
+    const __m128i highSpan = _mm_set1_epi8(0x3F);
+    const __m128i e0 = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i step = _mm_set1_epi8(0x20);
+#endif
+    while (p < end) {
+#ifdef VORLAT_HAVE_SSE2
+        while (end - p >= 16) {
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i fromHigh = _mm_sub_epi8(b, high);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(fromHigh, highSpan), fromHigh)))
+                break;
+            const __m128i fromA = _mm_sub_epi8(b, a);
+            const __m128i latin = _mm_cmpeq_epi8(_mm_min_epu8(fromA, az), fromA);
+            const __m128i cyrillic = _mm_cmpeq_epi8(_mm_max_epu8(b, e0), b);
+            const __m128i lower = _mm_or_si128(latin, cyrillic);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_sub_epi8(b, _mm_and_si128(lower, step)));
+            p += 16;
+            out += 16;
+        }
+        // A block with an irregular letter (or the tail) by the table, then blocks again.
+        const char* const stop = end - p > 16 ? p + 16 : end;
+#else
+        const char* const stop = end;
+#endif
+        while (p < stop) *out++ = UpperChar(*p++);
+    }
+}
+
 void UpperCaseInPlace(std::string& text) {
-    for (char& c : text) c = UpperChar(c);
+    UpperCaseCopy(text, text.data());
 }
 
 std::string UpperCase(std::string_view text) {

@@ -22,6 +22,8 @@ bool IsValidUtf8(std::string_view utf8);
 char UpperChar(char c);
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);
+// Writes the upper-cased text to out (text.size() bytes); out may be text.data().
+void UpperCaseCopy(std::string_view text, char* out);
 
 // Case-insensitive order of sorted lists: <0, 0, >0.
 int CompareText(std::string_view a, std::string_view b);

@@ -1,5 +1,6 @@
 #include "platform/TextColumn.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vorlat {
@@ -7,9 +8,17 @@ namespace vorlat {
 void TextColumn::Add(std::string_view text) {
     char* place = bytes_.Allocate(text.size());
     if (!text.empty()) std::memcpy(place, text.data(), text.size());
+    AddStart(place);
+}
+
+void TextColumn::AddStart(const char* place) {
     const std::size_t chunk = bytes_.ChunkCount() - 1;
     const auto offset = static_cast<std::uint64_t>(place - bytes_.ChunkStart(chunk));
     starts_.push_back((std::uint64_t{chunk} << kOffsetBits) | offset);
+}
+
+void TextColumn::Reserve(std::size_t entries) {
+    if (entries > starts_.capacity()) starts_.reserve(std::max(entries, 2 * starts_.capacity()));
 }
 
 std::string_view TextColumn::operator[](std::size_t i) const {

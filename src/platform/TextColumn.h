@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ByteArena.h"
+#include "platform/LargeAllocator.h"
 
 namespace vorlat {
 
@@ -14,6 +15,18 @@ namespace vorlat {
 class TextColumn {
 public:
     void Add(std::string_view text);
+    // Appends a text written in place by write(char* room), which writes at most maxSize
+    // bytes and returns how many it wrote: no copy through a buffer of the caller's.
+    template <class Write>
+    void AddWritten(std::size_t maxSize, Write write) {
+        char* place = bytes_.Allocate(maxSize);
+        const std::size_t size = write(place);
+        bytes_.GiveBack(maxSize - size);
+        AddStart(place);
+    }
+    // Room for at least entries entries without moving the list again; grows it at least
+    // twofold, so that reserving file by file stays linear.
+    void Reserve(std::size_t entries);
     std::size_t Size() const { return starts_.size(); }
     bool Empty() const { return starts_.empty(); }
     std::string_view operator[](std::size_t i) const;
@@ -41,6 +54,8 @@ public:
     std::size_t OffsetInChunk(std::size_t i) const { return OffsetOf(starts_[i]); }
 
 private:
+    void AddStart(const char* place);
+
     static constexpr int kOffsetBits = 40;
     static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
     static std::size_t OffsetOf(std::uint64_t start) {
@@ -50,7 +65,8 @@ private:
     ByteArena bytes_;
     // Chunk number and offset in it; a text ends where the next one of its chunk starts, or
     // where the chunk's used bytes end.
-    std::vector<std::uint64_t> starts_;
+    // Large memory: a million entries on small pages would cost a page fault per 512 of them.
+    std::vector<std::uint64_t, LargeAllocator<std::uint64_t>> starts_;
 };
 
 }  // namespace vorlat

@@ -27,7 +27,7 @@ void TthIndex::Sort(const TextColumn& keys) {
         std::uint64_t key;
         std::uint32_t entry;
     };
-    std::vector<Item> items;
+    std::vector<Item, LargeAllocator<Item>> items;
     items.reserve(entries_.size());
     for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
     std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {

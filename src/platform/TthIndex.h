@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "platform/LargeAllocator.h"
 #include "platform/TextColumn.h"
 
 namespace vorlat {
@@ -15,6 +17,10 @@ namespace vorlat {
 class TthIndex {
 public:
     void Add(std::uint32_t entry) { entries_.push_back(entry); }
+    // Room for at least count entries; grows at least twofold.
+    void Reserve(std::size_t count) {
+        if (count > entries_.capacity()) entries_.reserve(std::max(count, 2 * entries_.capacity()));
+    }
     // Sorts by the texts of keys; entries with equal texts keep their order.
     void Sort(const TextColumn& keys);
     // The entries whose text equals text, letter case ignored; empty when none does.
@@ -30,7 +36,7 @@ public:
     }
 
 private:
-    std::vector<std::uint32_t> entries_;
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> entries_;
 };
 
 }  // namespace vorlat

@@ -52,8 +52,9 @@ char32_t ReferencedCharacter(std::string_view body) {
 
 bool ParseShareEntryLine(std::string_view line, std::string_view& name, std::string_view& tth) {
     const std::size_t nameAt = line.find(kNameMarker);
+    if (nameAt == std::string_view::npos) return false;
     const std::size_t tthAt = line.find(kTthMarker);
-    if (nameAt == std::string_view::npos || tthAt == std::string_view::npos) return false;
+    if (tthAt == std::string_view::npos) return false;
     name = ValueAfter(line, nameAt, kNameMarker.size());
     tth = ValueAfter(line, tthAt, kTthMarker.size());
     return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "platform/Files.h"
 #include "platform/LineCount.h"
 #include "platform/PlatformError.h"
+#include "platform/TextLines.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -155,7 +158,8 @@ TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {
     };
     const Case cases[] = {{"", 0},         {"a", 1},       {"a\r\n", 1},  {"a\r\nb", 2},
                           {"a\rb\nc", 3},  {"\r\r", 2},    {"\n\n\n", 3}, {"a\r\n\r\n", 2},
-                          {std::string(300000, 'x') + "\r\n" + std::string(262143, 'y') + "\r\nz", 3}};
+                          {std::string(300000, 'x') + "\r\n" + std::string(262143, 'y') + "\r\nz", 3},
+                          {std::string(100000, '\n'), 100000}};
     for (const Case& c : cases) {
         TempFolder folder;
         EXPECT_EQ(CountLinesInFile(NativePath(folder.Write("t.csv", c.text))), c.lines)
@@ -165,4 +169,24 @@ TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {
     TempFolder folder;
     const std::string text = std::string((1 << 18) - 1, 'x') + "\r\n" + "y";
     EXPECT_EQ(CountLinesInFile(NativePath(folder.Write("t.csv", text))), 2u);
+}
+
+// The counter takes sixteen bytes a step: random texts of breaks fed in random pieces count
+// as many lines as the line cursor walks.
+TEST(LineCount, CounterAgreesWithTheLineCursorOnRandomBreaksAndPieces) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text(random() % 120, 'a');
+        for (char& c : text) c = "\r\na"[random() % 3];
+        std::size_t expected = 0;
+        std::string_view line;
+        for (LineCursor cursor(text); cursor.Next(line);) ++expected;
+        LineCounter counter;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t piece = std::min<std::size_t>(1 + random() % 40, text.size() - at);
+            counter.Feed(std::string_view(text).substr(at, piece));
+            at += piece;
+        }
+        ASSERT_EQ(counter.Lines(), expected) << round;
+    }
 }

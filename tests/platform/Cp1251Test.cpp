@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,31 @@ TEST(Cp1251, EveryByteRoundTrips) {
 TEST(Cp1251, UpperCaseMapsLatinAndCyrillicOnly) {
     EXPECT_EQ(UpperCase(Utf8ToCp1251("abz привет ёжик ґїєіўђ 123 µ")),
               Utf8ToCp1251("ABZ ПРИВЕТ ЁЖИК ҐЇЄІЎЂ 123 µ"));
+}
+
+// The copy works sixteen bytes at a time where it can: every byte value, in blocks that are
+// all regular, all irregular or mixed, and at every length and offset, must come out as the
+// byte-by-byte table says.
+TEST(Cp1251, UpperCaseCopyEqualsTheTableOnAnyBytes) {
+    std::mt19937 random(7);
+    const std::string regular = "azAZ09 _?\x01\x7F\xC0\xDF\xE0\xFF" + Utf8ToCp1251("приветЖ");
+    for (int round = 0; round < 3000; ++round) {
+        std::string text(random() % 70, ' ');
+        const int kind = round % 3;
+        for (char& c : text)
+            c = kind == 0   ? static_cast<char>(random() % 256)
+                : kind == 1 ? regular[random() % regular.size()]
+                            : (random() % 40 == 0 ? static_cast<char>(0x80 + random() % 64)
+                                                  : regular[random() % regular.size()]);
+        std::string expected = text;
+        for (char& c : expected) c = UpperChar(c);
+        const std::size_t offset = random() % 4;
+        std::string buffer(offset, '#');
+        buffer += text;
+        std::string out(buffer.size(), '\0');
+        UpperCaseCopy(std::string_view(buffer).substr(offset), out.data() + offset);
+        ASSERT_EQ(out.substr(offset), expected) << round;
+    }
 }
 
 TEST(Cp1251, CompareIgnoresCaseAndOrdersLatinThenCyrillicWithYoAfterYe) {
