@@ -1,25 +1,14 @@
 #include "platform/TextLines.h"
 
-#include <cstring>
+#include "platform/FindBytes.h"
 
 namespace vorlat {
 
 bool LineCursor::Next(std::string_view& line) {
     if (pos_ >= text_.size()) return false;
-    const char* begin = text_.data() + pos_;
-    // The next LF is searched once and kept while CR-ended lines come before it, so a text whose
-    // lines end in CR alone is not scanned to its end again for every line.
-    if (nextLf_ == std::string_view::npos || nextLf_ < pos_) {
-        const void* lf = std::memchr(begin, '\n', text_.size() - pos_);
-        nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data())
-                     : text_.size();
-    }
-    std::size_t len = nextLf_ - pos_;
-    // A CR found before the LF ends the line instead.
-    const void* cr = std::memchr(begin, '\r', len);
-    if (cr) len = static_cast<std::size_t>(static_cast<const char*>(cr) - begin);
-    line = std::string_view(begin, len);
-    pos_ += len;
+    const std::size_t end = FindLineBreak(text_, pos_);
+    line = text_.substr(pos_, end - pos_);
+    pos_ = end;
     if (pos_ < text_.size()) {
         if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
             pos_ += 2;

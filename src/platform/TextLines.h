@@ -18,7 +18,6 @@ public:
 private:
     std::string_view text_;
     std::size_t pos_ = 0;
-    std::size_t nextLf_ = std::string_view::npos;  // position of the next LF, or the text's end
 };
 
 // Every line followed by CR LF, the last one too.

@@ -17,6 +17,9 @@ std::uint64_t SortKey(std::string_view text) {
     return key;
 }
 
+// Below this many entries one sort of them all is as quick.
+constexpr std::size_t kBucketedFrom = 1 << 14;
+
 }  // namespace
 
 void TthIndex::Sort(const TextColumn& keys) {
@@ -27,14 +30,32 @@ void TthIndex::Sort(const TextColumn& keys) {
         std::uint64_t key;
         std::uint32_t entry;
     };
-    std::vector<Item, LargeAllocator<Item>> items;
-    items.reserve(entries_.size());
-    for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
-    std::sort(items.begin(), items.end(), [&keys](const Item& a, const Item& b) {
+    const auto before = [&keys](const Item& a, const Item& b) {
         if (a.key != b.key) return a.key < b.key;
         const int order = CompareText(keys[a.entry], keys[b.entry]);
         return order != 0 ? order < 0 : a.entry < b.entry;
-    });
+    };
+    std::vector<Item, LargeAllocator<Item>> items;
+    items.reserve(entries_.size());
+    for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
+    if (items.size() < kBucketedFrom) {
+        std::sort(items.begin(), items.end(), before);
+    } else {
+        // Many entries: first into buckets by the ranks of the first two bytes, then each
+        // bucket sorted on its own; small buckets sort in cache. The order is the same, as
+        // the key's highest bits decide first.
+        constexpr int kShift = 48;
+        std::vector<std::uint32_t> starts((std::size_t{1} << (64 - kShift)) + 1, 0);
+        for (const Item& item : items) ++starts[(item.key >> kShift) + 1];
+        for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+        std::vector<Item, LargeAllocator<Item>> bucketed(items.size());
+        std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+        for (const Item& item : items) bucketed[next[item.key >> kShift]++] = item;
+        for (std::size_t b = 0; b + 1 < starts.size(); ++b)
+            if (starts[b + 1] - starts[b] > 1)
+                std::sort(bucketed.begin() + starts[b], bucketed.begin() + starts[b + 1], before);
+        items.swap(bucketed);
+    }
     for (std::size_t i = 0; i < items.size(); ++i) entries_[i] = items[i].entry;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/ExtensionFilter.h"
 #include "platform/FastUtf8.h"
+#include "platform/FindBytes.h"
 #include "platform/LineCount.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -53,7 +54,8 @@ char32_t ReferencedCharacter(std::string_view body) {
 bool ParseShareEntryLine(std::string_view line, std::string_view& name, std::string_view& tth) {
     const std::size_t nameAt = line.find(kNameMarker);
     if (nameAt == std::string_view::npos) return false;
-    const std::size_t tthAt = line.find(kTthMarker);
+    // Blanks are frequent: a search by the marker's first byte would stop at each of them.
+    const std::size_t tthAt = FindText(line, kTthMarker);
     if (tthAt == std::string_view::npos) return false;
     name = ValueAfter(line, nameAt, kNameMarker.size());
     tth = ValueAfter(line, tthAt, kTthMarker.size());

@@ -25,9 +25,9 @@ std::optional<std::uint32_t> ExistingCopy(const ShareLists& share, std::string_v
     for (std::uint32_t entry : found) {
         if (share.PrTTHs[entry] != tth) continue;
         anyExact = true;
-        if (FileExistsAt(PathFromUtf8(share.PrOriginalNames[entry]))) return entry;
+        if (FileExistsAt(PathFromUtf8(share.OriginalName(entry)))) return entry;
     }
-    if (!anyExact && FileExistsAt(PathFromUtf8(share.PrOriginalNames[found.front()])))
+    if (!anyExact && FileExistsAt(PathFromUtf8(share.OriginalName(found.front()))))
         return found.front();
     return std::nullopt;
 }
@@ -43,7 +43,7 @@ void LinkToShare(const ShareLists& share, const std::vector<std::string>& rootFo
         bool hasFile = ExistsUnderRootFolder(rows.Text(i, kColumnNameFiles), rootFolders);
         if (!hasFile) {
             if (const auto entry = ExistingCopy(share, rows.Text(i, kColumnTTH))) {
-                rows.SetFileName(i, share.PrFileNames[*entry], share.PrOriginalNames[*entry]);
+                rows.SetFileName(i, share.PrFileNames[*entry], share.OriginalName(*entry));
                 const std::string_view title = rows.Text(i, kColumnFind);
                 if (!title.starts_with("  ")) rows.SetText(i, kColumnFind, "  " + std::string(title));
                 hasFile = true;

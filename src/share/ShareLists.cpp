@@ -2,20 +2,40 @@
 
 #include <cstdint>
 
+#include "platform/Cp1251.h"
+
 namespace vorlat {
+namespace {
+
+// Names seldom hold one: memchr passes over them.
+std::size_t QuestionMarks(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; (at = text.find('?', at)) != std::string_view::npos; ++at) ++count;
+    return count;
+}
+
+}  // namespace
 
 void ShareLists::Add(std::string_view fileName, std::string_view tth,
                      std::string_view originalName) {
     PrTTHIndex.Add(static_cast<std::uint32_t>(Count()));
     PrFileNames.Add(fileName);
     PrTTHs.Add(tth);
-    PrOriginalNames.Add(originalName);
+    // Every character that 1251 lacks becomes one "?", and every other one converts back to
+    // itself: the name holds as many "?" as its original exactly when nothing was lost.
+    const bool lossless = QuestionMarks(fileName) == QuestionMarks(originalName);
+    originalsNotIn1251_.Add(lossless ? std::string_view() : originalName);
+}
+
+std::string ShareLists::OriginalName(std::size_t i) const {
+    const std::string_view own = originalsNotIn1251_[i];
+    return own.empty() ? Cp1251ToUtf8(PrFileNames[i]) : std::string(own);
 }
 
 void ShareLists::Clear() {
     PrFileNames.Clear();
     PrTTHs.Clear();
-    PrOriginalNames.Clear();
+    originalsNotIn1251_.Clear();
     PrTTHIndex.Clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/TextColumn.h"
@@ -14,9 +15,10 @@ struct ShareLists {
     TextColumn PrFileNames;
     TextColumn PrTTHs;
     TthIndex PrTTHIndex;
-    // The names as the index writes them (UTF-8, references decoded): what is shown and what
-    // file operations use, since 1251 may lack some of their characters.
-    TextColumn PrOriginalNames;
+
+    // Entry i's name as the index writes it (UTF-8, references decoded): what is shown and
+    // what file operations use, since 1251 may lack some of its characters.
+    std::string OriginalName(std::size_t i) const;
 
     std::size_t Count() const { return PrFileNames.Size(); }
     bool Empty() const { return PrFileNames.Empty(); }
@@ -25,6 +27,11 @@ struct ShareLists {
     void Add(std::string_view fileName, std::string_view tth, std::string_view originalName);
     void SortTthIndex() { PrTTHIndex.Sort(PrTTHs); }
     void Clear();
+
+private:
+    // The original of a name that 1251 cannot hold; empty for the others, whose original is
+    // their 1251 name converted back (most names, so most of the memory is saved).
+    TextColumn originalsNotIn1251_;
 };
 
 }  // namespace vorlat

@@ -28,7 +28,7 @@ void SearchShare(const ShareLists& share, std::string_view expression, ResultRow
         if (!parsed.Matches(text)) continue;
         const std::string name(share.PrFileNames[i]);
         rows.AddTexts({std::string(WithoutDrive(name)), name, "", std::string(share.PrTTHs[i]), ""},
-                      std::string(share.PrOriginalNames[i]));
+                      share.OriginalName(i));
         ++found;
     }
     const std::string count = std::to_string(n);

@@ -62,14 +62,27 @@ TEST(ShareIndex, LoadKeepsEntriesThatPassTheFilterWithOriginalNames) {
 
     EXPECT_EQ(Column(share.PrFileNames),
               (Lines{"/share/Tom & Jerry.pdf", "/share/G?del.DJVU", "/share/Copy.pdf"}));
-    EXPECT_EQ(Column(share.PrOriginalNames),
-              (Lines{"/share/Tom & Jerry.pdf", "/share/Gödel.DJVU", "/share/Copy.pdf"}));
+    Lines originals;
+    for (std::size_t i = 0; i < share.Count(); ++i) originals.push_back(share.OriginalName(i));
+    EXPECT_EQ(originals, (Lines{"/share/Tom & Jerry.pdf", "/share/Gödel.DJVU", "/share/Copy.pdf"}));
     EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHB", "TTHA", "TTHB"}));
     const auto found = share.PrTTHIndex.Find(share.PrTTHs, "tthb");
     EXPECT_EQ(std::vector<std::uint32_t>(found.begin(), found.end()),
               (std::vector<std::uint32_t>{0, 2}));
     EXPECT_EQ(progress.shown,
               (Lines{Utf8ToCp1251(" Загрузка в память данных ..."), " Load... 1/10"}));
+}
+
+// Names that 1251 holds keep no second copy: their original is made back from the 1251 name,
+// and must come out byte for byte, "?" in names included.
+TEST(ShareLists, OriginalNamesComeBackWhetherOrNot1251HoldsThem) {
+    const std::string originals[] = {"/s/What?.pdf", "/s/Основы «теории» № 2 – €.pdf",
+                                     "/s/Gödel?.pdf", "/s/日本.djvu", "", "/s/??.pdf"};
+    ShareLists share;
+    for (const std::string& original : originals)
+        share.Add(Utf8ToCp1251Lossy(original), "TTH", original);
+    for (std::size_t i = 0; i < std::size(originals); ++i)
+        EXPECT_EQ(share.OriginalName(i), originals[i]) << i;
 }
 
 TEST(ShareIndex, ProgressEveryThousandLinesAndAMissingOrForeignFile) {
