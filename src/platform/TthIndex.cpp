@@ -17,6 +17,13 @@ std::uint64_t SortKey(std::string_view text) {
     return key;
 }
 
+// The highest sixteen bits of the text's SortKey.
+std::size_t BucketOf(std::string_view text) {
+    const std::size_t first = text.empty() ? 0u : SortRank(text[0]);
+    const std::size_t second = text.size() < 2 ? 0u : SortRank(text[1]);
+    return first << 8 | second;
+}
+
 // Below this many entries one sort of them all is as quick.
 constexpr std::size_t kBucketedFrom = 1 << 14;
 
@@ -36,25 +43,26 @@ void TthIndex::Sort(const TextColumn& keys) {
         return order != 0 ? order < 0 : a.entry < b.entry;
     };
     std::vector<Item, LargeAllocator<Item>> items;
-    items.reserve(entries_.size());
-    for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
-    if (items.size() < kBucketedFrom) {
+    if (entries_.size() < kBucketedFrom) {
+        items.reserve(entries_.size());
+        for (std::uint32_t entry : entries_) items.push_back({SortKey(keys[entry]), entry});
         std::sort(items.begin(), items.end(), before);
     } else {
-        // Many entries: first into buckets by the ranks of the first two bytes, then each
-        // bucket sorted on its own; small buckets sort in cache. The order is the same, as
+        // Many entries: placed into buckets by the ranks of their first two bytes as the keys
+        // are made, then each bucket sorted on its own, in cache. The order is the same, as
         // the key's highest bits decide first.
-        constexpr int kShift = 48;
-        std::vector<std::uint32_t> starts((std::size_t{1} << (64 - kShift)) + 1, 0);
-        for (const Item& item : items) ++starts[(item.key >> kShift) + 1];
+        std::vector<std::uint32_t> starts(std::size_t{1} << 16 | 1, 0);
+        for (std::uint32_t entry : entries_) ++starts[BucketOf(keys[entry]) + 1];
         for (std::size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
-        std::vector<Item, LargeAllocator<Item>> bucketed(items.size());
         std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
-        for (const Item& item : items) bucketed[next[item.key >> kShift]++] = item;
+        items.resize(entries_.size());
+        for (std::uint32_t entry : entries_) {
+            const std::uint64_t key = SortKey(keys[entry]);
+            items[next[key >> 48]++] = {key, entry};
+        }
         for (std::size_t b = 0; b + 1 < starts.size(); ++b)
             if (starts[b + 1] - starts[b] > 1)
-                std::sort(bucketed.begin() + starts[b], bucketed.begin() + starts[b + 1], before);
-        items.swap(bucketed);
+                std::sort(items.begin() + starts[b], items.begin() + starts[b + 1], before);
     }
     for (std::size_t i = 0; i < items.size(); ++i) entries_[i] = items[i].entry;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,6 +50,27 @@ TEST(CatalogLists, TthIndexFindsEveryRecordOfATthLetterCaseIgnored) {
         EXPECT_LE(CompareText(lists.LgTTHs[lists.LgTTHIndex[i - 1]],
                               lists.LgTTHs[lists.LgTTHIndex[i]]),
                   0);
+}
+
+// Large indexes are sorted bucket by bucket: their order must be the one a plain stable sort by
+// the look-up's comparison gives, for texts that share starts, differ in case or are short.
+TEST(CatalogLists, ALargeTthIndexIsInTheOrderOfAStableSortByTheLookUpComparison) {
+    std::mt19937 random(5);
+    const std::string letters = "ABab2\xC0\xE0\xA8\xB8 ";
+    CatalogLists lists;
+    for (int i = 0; i < 40000; ++i) {
+        std::string tth(random() % 12, 'A');
+        for (char& c : tth) c = letters[random() % letters.size()];
+        lists.Add({.tth = tth});
+    }
+    lists.SortTthIndex();
+    std::vector<std::uint32_t> expected(lists.Count());
+    std::iota(expected.begin(), expected.end(), 0u);
+    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return CompareText(lists.LgTTHs[a], lists.LgTTHs[b]) < 0;
+    });
+    ASSERT_EQ(lists.LgTTHIndex.Size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(lists.LgTTHIndex[i], expected[i]) << i;
 }
 
 TEST(ResultRows, CatalogueRowsReadTheRecordAndRewrittenRowsKeepTheirOwnTexts) {
