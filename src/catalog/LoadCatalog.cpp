@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "catalog/CatalogCommands.h"
@@ -73,11 +75,40 @@ private:
 };
 
 // Appends the records of one file; false when the file is not UTF-8 (nothing of it is kept).
-bool LoadFile(const ScannedFile& file, const CsvColumnMap& map, const LoadCatalogOptions& options,
-              ExtensionFilter& extensions, CatalogLists& catalog, bool& stopRequested) {
+// Bytes of the files from the first-th on, to foresee how many records are still to come.
+std::uintmax_t BytesFrom(const std::vector<ScannedFile>& files, std::size_t first) {
+    std::uintmax_t bytes = 0;
+    std::error_code error;
+    for (std::size_t k = first; k < files.size(); ++k) {
+        const std::uintmax_t size = std::filesystem::file_size(files[k].path, error);
+        if (!error) bytes += size;
+    }
+    return bytes;
+}
+
+// Makes room for this file's lines and, at the same rate of lines per byte, for the files
+// after it: growing the lists file by file would move them again and again.
+void ReserveForTheRest(const std::vector<ScannedFile>& files, std::size_t k, std::size_t lines,
+                       CatalogLists& catalog) {
+    std::error_code error;
+    const std::uintmax_t fileBytes = std::filesystem::file_size(files[k].path, error);
+    const std::uintmax_t restBytes = BytesFrom(files, k);
+    double expected = static_cast<double>(lines);
+    if (!error && fileBytes > 0)
+        expected *= static_cast<double>(restBytes) / static_cast<double>(fileBytes) * 1.02;
+    // A record's line holds a dozen fields at least: a small first file of short lines must
+    // not foresee more records than the bytes can hold.
+    expected = std::min(expected, static_cast<double>(restBytes / 12));
+    catalog.Reserve(catalog.Count() + std::max(lines, static_cast<std::size_t>(expected)));
+}
+
+bool LoadFile(const std::vector<ScannedFile>& files, std::size_t k, const CsvColumnMap& map,
+              const LoadCatalogOptions& options, ExtensionFilter& extensions,
+              CatalogLists& catalog, bool& stopRequested) {
+    const ScannedFile& file = files[k];
     const std::size_t lines = CountLinesInFile(file.path);
     const std::string lineCount = std::to_string(lines);
-    catalog.Reserve(catalog.Count() + lines);
+    ReserveForTheRest(files, k, lines, catalog);
     const CatalogLists::Mark fileStart = catalog.Position();
     CatalogFileReader reader(file, map, options.utf8ToAnsi);
     RecordWriter writer(reader, options.utf8ToAnsi, catalog);
@@ -126,7 +157,7 @@ void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSi
                 SystemBeep();
                 break;
             }
-            if (!LoadFile(file, map, options, extensions, catalog, stopRequested))
+            if (!LoadFile(files, k, map, options, extensions, catalog, stopRequested))
                 log.Add(download_list_texts::kFileNotUtf8 + file.text);
             if (stopRequested) break;
         }
