@@ -31,7 +31,9 @@ std::string ReferenceList(const bench::GeneratedIndex& index, const DownloadList
         const auto lines = SplitLines(Utf8ToCp1251(ReadFileBytes(path)));
         for (std::size_t j = 1; j < lines.size(); ++j) {
             const CatalogRecord r = SplitCsvRecord(lines[j], map);
-            const std::string key = UpperCase(";" + std::string(Trim(r.Extension)) + ";");
+            std::string key(1, ';');
+            key.append(Trim(r.Extension)) += ';';
+            key = UpperCase(key);
             if (!Trim(o.extensions).empty() && filter.find(key) == std::string::npos) continue;
             if (o.requireFilename && Trim(r.Filename).empty()) continue;
             candidates.push_back(

@@ -182,8 +182,8 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     constexpr int kLines = 30000;
     std::string csv = kHeader;
     for (int i = 0; i < kLines; ++i)
-        csv += Record("Book", ("M" + std::to_string(i)).c_str(),
-                      ("T" + std::to_string(kLines - i)).c_str(), "f");
+        csv += Record("Book", std::to_string(i).insert(0, 1, 'M').c_str(),
+                      std::to_string(kLines - i).insert(0, 1, 'T').c_str(), "f");
     data_->Write("csv/a.csv", csv);
     window_->ButtonStop->click();  // a Stop before the load does not count
     // The Stop button is pressed while the load pumps messages in the middle of the file.
