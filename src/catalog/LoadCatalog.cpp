@@ -87,19 +87,24 @@ std::uintmax_t BytesFrom(const std::vector<ScannedFile>& files, std::size_t firs
 }
 
 // Makes room for this file's lines and, at the same rate of lines per byte, for the files
-// after it: growing the lists file by file would move them again and again.
+// after it: growing the lists file by file would move them again and again. Only a file of
+// many lines is a fair sample, and a record's line holds its two dozen fields in a hundred
+// bytes or more, so a file of short lines cannot make the lists reserve beyond that.
 void ReserveForTheRest(const std::vector<ScannedFile>& files, std::size_t k, std::size_t lines,
                        CatalogLists& catalog) {
+    constexpr std::size_t kFairSample = 1000;
+    constexpr std::uintmax_t kFewestBytesPerRecord = 100;
+    std::size_t expected = lines;
     std::error_code error;
     const std::uintmax_t fileBytes = std::filesystem::file_size(files[k].path, error);
-    const std::uintmax_t restBytes = BytesFrom(files, k);
-    double expected = static_cast<double>(lines);
-    if (!error && fileBytes > 0)
-        expected *= static_cast<double>(restBytes) / static_cast<double>(fileBytes) * 1.02;
-    // A record's line holds a dozen fields at least: a small first file of short lines must
-    // not foresee more records than the bytes can hold.
-    expected = std::min(expected, static_cast<double>(restBytes / 12));
-    catalog.Reserve(catalog.Count() + std::max(lines, static_cast<std::size_t>(expected)));
+    if (lines >= kFairSample && !error && fileBytes > 0) {
+        const std::uintmax_t restBytes = BytesFrom(files, k);
+        const double foreseen = static_cast<double>(lines) * 1.02 *
+                                static_cast<double>(restBytes) / static_cast<double>(fileBytes);
+        const auto bound = static_cast<double>(restBytes / kFewestBytesPerRecord);
+        expected = std::max(lines, static_cast<std::size_t>(std::min(foreseen, bound)));
+    }
+    catalog.Reserve(catalog.Count() + expected);
 }
 
 bool LoadFile(const std::vector<ScannedFile>& files, std::size_t k, const CsvColumnMap& map,
