@@ -74,7 +74,6 @@ private:
     CatalogLists& catalog_;
 };
 
-// Appends the records of one file; false when the file is not UTF-8 (nothing of it is kept).
 // Bytes of the files from the first-th on, to foresee how many records are still to come.
 std::uintmax_t BytesFrom(const std::vector<ScannedFile>& files, std::size_t first) {
     std::uintmax_t bytes = 0;
@@ -107,6 +106,7 @@ void ReserveForTheRest(const std::vector<ScannedFile>& files, std::size_t k, std
     catalog.Reserve(catalog.Count() + expected);
 }
 
+// Appends the records of file k; false when the file is not UTF-8 (nothing of it is kept).
 bool LoadFile(const std::vector<ScannedFile>& files, std::size_t k, const CsvColumnMap& map,
               const LoadCatalogOptions& options, ExtensionFilter& extensions,
               CatalogLists& catalog, bool& stopRequested) {
