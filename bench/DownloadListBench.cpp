@@ -20,6 +20,7 @@
 
 #include "ChildProcess.h"
 #include "IndexGenerator.h"
+#include "Median.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
 #include "platform/ScanFolder.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using vorlat::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 // What the window's sinks cost at least: a virtual call per line and per candidate.
@@ -198,10 +200,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     const auto cpuOf = [&](std::size_t item) {
         std::vector<double> values;
         for (const Cost& c : costs[item]) values.push_back(c.cpu);
@@ -226,13 +224,13 @@ int main(int argc, char** argv) {
     std::printf("%d rounds, seconds                 cpu median  cpu best  wall median\n", repeat);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const auto cpu = cpuOf(i);
-        std::printf("  %-30s %10.3f %9.3f %12.3f\n", items[i].name, median(cpu),
-                    *std::min_element(cpu.begin(), cpu.end()), median(wallOf(i)));
+        std::printf("  %-30s %10.3f %9.3f %12.3f\n", items[i].name, Median(cpu),
+                    *std::min_element(cpu.begin(), cpu.end()), Median(wallOf(i)));
     }
     const auto catalogueRatios = ratios(1, 0);
     const auto hashRatios = ratios(3, 2);
-    const double catalogueRatio = median(catalogueRatios);
-    const double hashRatio = median(hashRatios);
+    const double catalogueRatio = Median(catalogueRatios);
+    const double hashRatio = Median(hashRatios);
     std::printf("catalogue phase / wc -l, cpu: median %.2f, best %.2f (target 4)\n", catalogueRatio,
                 *std::min_element(catalogueRatios.begin(), catalogueRatios.end()));
     std::printf("hash phase / wc -l, cpu:      median %.2f, best %.2f (target 10)\n", hashRatio,

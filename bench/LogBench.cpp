@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "IndexGenerator.h"
+#include "Median.h"
 #include "app/LogView.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
@@ -29,6 +30,7 @@
 
 namespace {
 
+using vorlat::bench::Median;
 using Clock = std::chrono::steady_clock;
 
 class CountingProgress final : public vorlat::ProgressSink {
@@ -49,11 +51,6 @@ public:
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

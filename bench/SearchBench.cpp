@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Median.h"
 #include "QuietSinks.h"
 #include "IndexGenerator.h"
 #include "app/QtDialogs.h"
@@ -41,12 +42,8 @@ using Clock = std::chrono::steady_clock;
 using vorlat::bench::ProcessCpuSeconds;
 using vorlat::bench::QuietProgress;
 using vorlat::bench::QuietLog;
+using vorlat::bench::Median;
 using vorlat::bench::RunForCpuSeconds;
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");

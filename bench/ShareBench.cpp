@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Median.h"
 #include "QuietSinks.h"
 #include "platform/Progress.h"
 #include "results/ResultRows.h"
@@ -25,6 +26,7 @@
 
 namespace {
 
+using vorlat::bench::Median;
 using vorlat::bench::ProcessCpuSeconds;
 using vorlat::bench::QuietProgress;
 
@@ -37,11 +39,6 @@ std::string Tth(std::mt19937_64& random) {
     std::string tth;
     for (int i = 0; i < 39; ++i) tth += kBase32[random() % 32];
     return tth;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

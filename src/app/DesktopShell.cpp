@@ -20,10 +20,6 @@
 namespace vorlat {
 namespace {
 
-QString ToQt(const std::filesystem::path& path) {
-    return QString::fromStdU16String(path.u16string());
-}
-
 #ifndef _WIN32
 template <class T>
 struct GObjectDeleter {
@@ -37,11 +33,11 @@ struct GFreeDeleter {
 }  // namespace
 
 bool DesktopShell::StartProgram(const std::filesystem::path& program, std::string_view argument) {
-    return QProcess::startDetached(ToQt(program), {vorlat::ToQt(argument)});
+    return QProcess::startDetached(PathToQt(program), {ToQt(argument)});
 }
 
 bool DesktopShell::OpenDocument(const std::filesystem::path& document) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(document)));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(document)));
 }
 
 std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem::path& document) {
@@ -71,7 +67,7 @@ std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem:
 }
 
 void DesktopShell::SetClipboardText(std::string_view text) {
-    QGuiApplication::clipboard()->setText(vorlat::ToQt(text));
+    QGuiApplication::clipboard()->setText(ToQt(text));
 }
 
 }  // namespace vorlat

@@ -28,6 +28,10 @@ QString ToQt(std::string_view cp1251) {
     return text;
 }
 
+QString PathToQt(const std::filesystem::path& path) {
+    return QString::fromStdU16String(path.u16string());
+}
+
 std::string FromQt(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return Utf8ToCp1251Lossy(std::string_view(utf8.constData(), utf8.size()));

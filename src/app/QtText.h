@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,5 +11,7 @@ namespace vorlat {
 QString ToQt(std::string_view cp1251);
 // Characters that 1251 lacks become "?".
 std::string FromQt(const QString& text);
+// A file-system path as the widgets and Qt's file functions take it, every character kept.
+QString PathToQt(const std::filesystem::path& path);
 
 }  // namespace vorlat

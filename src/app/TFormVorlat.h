@@ -309,6 +309,8 @@ public:
     std::optional<std::size_t> SelectedHit() const;
     // The selected entry of CBoxMirrorLG, when one is.
     std::optional<std::string> SelectedMirror() const;
+    // Download addresses into the details memo and onto the clipboard.
+    void ShowAndCopyAddresses(const std::vector<std::string>& lines);
 
 private:
     friend class SearchBracket;

@@ -123,7 +123,7 @@ void TFormVorlat::ButtonColorMemoFulNClick() {
 
 void TFormVorlat::ButtonGetMirrorLGClick() {
     const std::filesystem::path file = exeFolder_ / kMirrorListFileName;
-    FormEdit->setWindowTitle(QDir::toNativeSeparators(QString::fromStdU16String(file.u16string())));
+    FormEdit->setWindowTitle(QDir::toNativeSeparators(PathToQt(file)));
     QString text;
     for (int i = 0; i < CBoxMirrorLG->count(); ++i) text += CBoxMirrorLG->itemText(i) + '\n';
     FormEdit->MemoTxt->setPlainText(text);

@@ -61,27 +61,26 @@ std::optional<std::string> TFormVorlat::SelectedMirror() const {
     return FromQt(CBoxMirrorLG->itemText(index));
 }
 
-void TFormVorlat::ListBoxFDLoadHttpClick() {
-    if (searchRunning_) return;
-    ListBoxFindClick();
-    const std::optional<std::size_t> hit = SelectedHit();
-    const std::optional<std::string> mirror = SelectedMirror();
-    if (!hit || !mirror) return;
-    const std::vector<std::string> lines = AddressLines(ResultLists->Rows(), hit, *mirror, false);
+void TFormVorlat::ShowAndCopyAddresses(const std::vector<std::string>& lines) {
     LogSink& memo = MemoFulNLog();
     memo.Clear();
     for (const std::string& line : lines) memo.Add(line);
     ShellSeam().SetClipboardText(ClipboardText(lines));
 }
 
+void TFormVorlat::ListBoxFDLoadHttpClick() {
+    if (searchRunning_) return;
+    ListBoxFindClick();
+    const std::optional<std::size_t> hit = SelectedHit();
+    const std::optional<std::string> mirror = SelectedMirror();
+    if (!hit || !mirror) return;
+    ShowAndCopyAddresses(AddressLines(ResultLists->Rows(), hit, *mirror, false));
+}
+
 void TFormVorlat::ListBoxFDLoadHttpAllClick() {
     if (searchRunning_) return;
-    const std::vector<std::string> lines =
-        AddressLines(ResultLists->Rows(), SelectedHit(), SelectedMirror().value_or(""), true);
-    LogSink& memo = MemoFulNLog();
-    memo.Clear();
-    for (const std::string& line : lines) memo.Add(line);
-    ShellSeam().SetClipboardText(ClipboardText(lines));
+    ShowAndCopyAddresses(
+        AddressLines(ResultLists->Rows(), SelectedHit(), SelectedMirror().value_or(""), true));
 }
 
 void TFormVorlat::ListBoxFDLoadClick() {

@@ -42,13 +42,9 @@ struct CatalogLists final : RecordTexts {
     // Appends a record to every column and its number to LgTTHIndex, which stays unsorted
     // until SortTthIndex.
     void Add(const Record& record);
-    // For a loader that writes the six lists itself: the number of the record it starts,
-    // added to LgTTHIndex; after the six lists, AddSearchTextOfLast completes the record.
-    std::uint32_t BeginRecord() {
-        const auto record = static_cast<std::uint32_t>(Count());
-        LgTTHIndex.Add(record);
-        return record;
-    }
+    // For a loader that writes the six lists itself: adds the record it starts to
+    // LgTTHIndex; after the six lists, AddSearchTextOfLast completes the record.
+    void BeginRecord() { LgTTHIndex.Add(static_cast<std::uint32_t>(Count())); }
     void AddSearchTextOfLast();
     // Room for count records in every list, so that a file's records move no list.
     void Reserve(std::size_t count);

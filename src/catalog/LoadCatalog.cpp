@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogFileReader.h"
@@ -74,30 +75,28 @@ private:
     CatalogLists& catalog_;
 };
 
-// Bytes of the files from the first-th on, to foresee how many records are still to come.
-std::uintmax_t BytesFrom(const std::vector<ScannedFile>& files, std::size_t first) {
-    std::uintmax_t bytes = 0;
-    std::error_code error;
-    for (std::size_t k = first; k < files.size(); ++k) {
+// Bytes of each file and of the files after it (one more entry, 0, past the last), read once
+// to foresee how many records are still to come.
+std::vector<std::uintmax_t> BytesFromEachFile(const std::vector<ScannedFile>& files) {
+    std::vector<std::uintmax_t> bytesFrom(files.size() + 1, 0);
+    for (std::size_t k = files.size(); k-- > 0;) {
+        std::error_code error;
         const std::uintmax_t size = std::filesystem::file_size(files[k].path, error);
-        if (!error) bytes += size;
+        bytesFrom[k] = bytesFrom[k + 1] + (error ? 0 : size);
     }
-    return bytes;
+    return bytesFrom;
 }
 
 // Makes room for this file's lines and, at the same rate of lines per byte, for the files
 // after it: growing the lists file by file would move them again and again. Only a file of
 // many lines is a fair sample, and a record's line holds its two dozen fields in a hundred
 // bytes or more, so a file of short lines cannot make the lists reserve beyond that.
-void ReserveForTheRest(const std::vector<ScannedFile>& files, std::size_t k, std::size_t lines,
+void ReserveForTheRest(std::size_t lines, std::uintmax_t fileBytes, std::uintmax_t restBytes,
                        CatalogLists& catalog) {
     constexpr std::size_t kFairSample = 1000;
     constexpr std::uintmax_t kFewestBytesPerRecord = 100;
     std::size_t expected = lines;
-    std::error_code error;
-    const std::uintmax_t fileBytes = std::filesystem::file_size(files[k].path, error);
-    if (lines >= kFairSample && !error && fileBytes > 0) {
-        const std::uintmax_t restBytes = BytesFrom(files, k);
+    if (lines >= kFairSample && fileBytes > 0) {
         const double foreseen = static_cast<double>(lines) * 1.02 *
                                 static_cast<double>(restBytes) / static_cast<double>(fileBytes);
         const auto bound = static_cast<double>(restBytes / kFewestBytesPerRecord);
@@ -106,14 +105,14 @@ void ReserveForTheRest(const std::vector<ScannedFile>& files, std::size_t k, std
     catalog.Reserve(catalog.Count() + expected);
 }
 
-// Appends the records of file k; false when the file is not UTF-8 (nothing of it is kept).
-bool LoadFile(const std::vector<ScannedFile>& files, std::size_t k, const CsvColumnMap& map,
-              const LoadCatalogOptions& options, ExtensionFilter& extensions,
-              CatalogLists& catalog, bool& stopRequested) {
-    const ScannedFile& file = files[k];
+// Appends the records of a file of fileBytes, restBytes with the files after it; false when
+// the file is not UTF-8 (nothing of it is kept).
+bool LoadFile(const ScannedFile& file, std::uintmax_t fileBytes, std::uintmax_t restBytes,
+              const CsvColumnMap& map, const LoadCatalogOptions& options,
+              ExtensionFilter& extensions, CatalogLists& catalog, bool& stopRequested) {
     const std::size_t lines = CountLinesInFile(file.path);
     const std::string lineCount = std::to_string(lines);
-    ReserveForTheRest(files, k, lines, catalog);
+    ReserveForTheRest(lines, fileBytes, restBytes, catalog);
     const CatalogLists::Mark fileStart = catalog.Position();
     CatalogFileReader reader(file, map, options.utf8ToAnsi);
     RecordWriter writer(reader, options.utf8ToAnsi, catalog);
@@ -150,6 +149,7 @@ void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSi
     ScanFolder(options.csvFolder + kPathSeparator, "*.csv", files);
     ExtensionFilter extensions(options.extensions);
     const std::string fileCount = std::to_string(files.size());
+    const std::vector<std::uintmax_t> bytesFrom = BytesFromEachFile(files);
     try {
         for (std::size_t k = 0; k < files.size(); ++k) {
             const ScannedFile& file = files[k];
@@ -162,7 +162,8 @@ void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSi
                 SystemBeep();
                 break;
             }
-            if (!LoadFile(files, k, map, options, extensions, catalog, stopRequested))
+            if (!LoadFile(file, bytesFrom[k] - bytesFrom[k + 1], bytesFrom[k], map, options,
+                          extensions, catalog, stopRequested))
                 log.Add(download_list_texts::kFileNotUtf8 + file.text);
             if (stopRequested) break;
         }

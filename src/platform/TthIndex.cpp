@@ -19,9 +19,7 @@ std::uint64_t SortKey(std::string_view text) {
 
 // The highest sixteen bits of the text's SortKey.
 std::size_t BucketOf(std::string_view text) {
-    const std::size_t first = text.empty() ? 0u : SortRank(text[0]);
-    const std::size_t second = text.size() < 2 ? 0u : SortRank(text[1]);
-    return first << 8 | second;
+    return SortKey(text.substr(0, 2)) >> 48;
 }
 
 // Below this many entries one sort of them all is as quick.

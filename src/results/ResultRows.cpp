@@ -64,10 +64,6 @@ void ResultRows::Remove(std::size_t row) {
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-}  // namespace vorlat
-
-namespace vorlat {
-
 void ResultRows::Retain(const std::vector<std::uint8_t>& keep) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < rows_.size(); ++i)
