@@ -88,8 +88,8 @@ int main(int argc, char** argv) {
     bool ok1 = false, ok2 = false;
     const double line = PeakGrowth(data + "/tth-line", ok1);
     const double cr = PeakGrowth(data + "/cr-only", ok2);
-    std::printf("hash file of one %zu MiB line of TTH letters: peak grew by %.1f MiB\n",
-                megabytes, line);
+    std::printf("hash file of one %zu MiB line of TTH letters: peak grew by %.1f MiB\n", megabytes,
+                line);
     std::printf("%zu MiB catalogue with CR line ends: peak grew by %.1f MiB\n", megabytes, cr);
     return ok1 && ok2 && line <= 32 && cr <= 32 ? 0 : 2;
 }

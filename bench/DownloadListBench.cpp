@@ -7,7 +7,6 @@
 //
 // --profile runs only that phase, repeat times, for a profiler.
 
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,10 +22,10 @@
 #include "Median.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
-#include "platform/ScanFolder.h"
 #include "platform/LogSink.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
+#include "platform/ScanFolder.h"
 
 namespace {
 

@@ -131,8 +131,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < window.MemoLog->LineCount(); ++i)
         lineBytes += window.MemoLog->Line(i).size();
     const double ratio = Median(gui) / Median(core);
-    const double memory = static_cast<double>(window.MemoLog->HeldBytes()) /
-                          static_cast<double>(lineBytes);
+    const double memory =
+        static_cast<double>(window.MemoLog->HeldBytes()) / static_cast<double>(lineBytes);
     std::printf("\n%zu log lines (%zu in the view), %.1f MB of line text\n", lines,
                 window.MemoLog->LineCount(), lineBytes / 1e6);
     std::printf("BuildDownloadList, core (median)      %.2f s\n", Median(core));

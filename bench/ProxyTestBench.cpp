@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--at-once") == 0) {
             atOnceList.clear();
             std::stringstream list(argv[++i]);
-            for (std::string item; std::getline(list, item, ',');) atOnceList.push_back(std::stoi(item));
+            for (std::string item; std::getline(list, item, ',');)
+                atOnceList.push_back(std::stoi(item));
         }
     }
     bench::QuietProgress progress;
@@ -62,9 +63,9 @@ int main(int argc, char** argv) {
         std::vector<std::string> addresses;
         for (int i = 0; i < kProxies; ++i) {
             const bool stalls = i % 4 != 0;  // 150 of 200, spread over the list
-            proxies.push_back(stalls ? std::make_unique<LoopbackProxy>(ProxyBehaviour::Stall)
-                                     : std::make_unique<LoopbackProxy>(ProxyBehaviour::Forward,
-                                                                       100));
+            proxies.push_back(stalls
+                                  ? std::make_unique<LoopbackProxy>(ProxyBehaviour::Stall)
+                                  : std::make_unique<LoopbackProxy>(ProxyBehaviour::Forward, 100));
             addresses.push_back(proxies.back()->Address());
         }
         const std::string list = FromNativePath(folder / "proxy.txt");

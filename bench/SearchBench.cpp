@@ -23,26 +23,26 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "IndexGenerator.h"
 #include "Median.h"
 #include "QuietSinks.h"
-#include "IndexGenerator.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
 #include "app/TFormVorlat.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "results/ResultRows.h"
 #include "platform/LogSink.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"
+#include "results/ResultRows.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using vorlat::bench::ProcessCpuSeconds;
-using vorlat::bench::QuietProgress;
-using vorlat::bench::QuietLog;
 using vorlat::bench::Median;
+using vorlat::bench::ProcessCpuSeconds;
+using vorlat::bench::QuietLog;
+using vorlat::bench::QuietProgress;
 using vorlat::bench::RunForCpuSeconds;
 
 double ResidentMegabytes() {
@@ -173,7 +173,8 @@ int main(int argc, char** argv) {
     {
         const std::string script = data + "/import.sql";
         std::ofstream(script) << "CREATE TABLE books(t TEXT, md5 TEXT, tth TEXT);\n"
-                                 ".mode tabs\n.import " << tsv << " books\n";
+                                 ".mode tabs\n.import "
+                              << tsv << " books\n";
         RunForCpuSeconds({"sqlite3", database}, "/dev/null", script);
     }
     const std::string md5(catalog.LgMD5s[catalog.Count() / 2]);
@@ -237,9 +238,10 @@ int main(int argc, char** argv) {
             click.push_back(WallOf([&] { window.ButtonLG->click(); }));
             ratios.push_back(click.back() / alone.back());
         }
-        std::printf("\nempty expression, wall s: search %.3f, ButtonLG with the model reset %.3f, "
-                    "ratio %.2f (target 2)\n",
-                    Median(alone), Median(click), Median(ratios));
+        std::printf(
+            "\nempty expression, wall s: search %.3f, ButtonLG with the model reset %.3f, "
+            "ratio %.2f (target 2)\n",
+            Median(alone), Median(click), Median(ratios));
         met = met && Median(ratios) <= 2;
     }
     vorlat::SetProgressSink(nullptr);

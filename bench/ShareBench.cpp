@@ -107,8 +107,7 @@ int main(int argc, char** argv) {
         wc.push_back(wcCpu);
         ratios.push_back(cpu / wcCpu);
     }
-    std::printf("index: %zu entries, %.1f MB\n", entries,
-                std::filesystem::file_size(index) / 1e6);
+    std::printf("index: %zu entries, %.1f MB\n", entries, std::filesystem::file_size(index) / 1e6);
     std::printf("LoadShareIndex %.3f s CPU, wc -l %.3f s: ratio median %.2f (target 4)\n",
                 Median(load), Median(wc), Median(ratios));
 
@@ -120,12 +119,13 @@ int main(int argc, char** argv) {
     for (int round = 0; round < repeat; ++round) {
         vorlat::ResultRows rows(none);
         for (std::size_t i = 0; i < rowCount; ++i)
-            rows.AddTexts({"Title", "123000/" + std::to_string(i), "MD5", tths[i * 5 % entries], "1"});
+            rows.AddTexts(
+                {"Title", "123000/" + std::to_string(i), "MD5", tths[i * 5 % entries], "1"});
         const auto start = std::chrono::steady_clock::now();
         vorlat::LinkToShare(share, {data + "/root"}, rows);
-        perRow.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
-                             .count() /
-                         static_cast<double>(rowCount));
+        perRow.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+            static_cast<double>(rowCount));
     }
     std::printf("LinkToShare on %zu rows: %.2f us a row (wall, median)\n", rowCount,
                 Median(perRow) * 1e6);

@@ -22,12 +22,12 @@ struct IndexShape {
 
 // What a record holds that a caller may build further files from.
 struct GeneratedRecord {
-    std::string title;      // UTF-8
+    std::string title;  // UTF-8
     std::string extension;
-    std::string md5;        // upper case, as in the index
-    std::string tth;        // empty for some
-    std::string filename;   // "1234000/<md5>", empty for some
-    bool held = false;      // its TTH is in the hash files
+    std::string md5;       // upper case, as in the index
+    std::string tth;       // empty for some
+    std::string filename;  // "1234000/<md5>", empty for some
+    bool held = false;     // its TTH is in the hash files
 };
 
 struct GeneratedIndex {

@@ -2,8 +2,8 @@
 
 // Before Qt's headers, whose "signals" keyword GIO's headers use as a name.
 #ifdef _WIN32
-#include <windows.h>
 #include <shlwapi.h>
+#include <windows.h>
 #else
 #include <gio/gio.h>
 #endif
@@ -56,7 +56,7 @@ std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem:
     std::unique_ptr<char, GFreeDeleter> type(
         g_content_type_guess(name.c_str(), nullptr, 0, nullptr));
     if (!type) return {};
-    std::unique_ptr<GAppInfo, GObjectDeleter<GAppInfo>> app(
+    std::unique_ptr<GAppInfo, GObjectDeleter<GAppInfo> > app(
         g_app_info_get_default_for_type(type.get(), FALSE));
     if (!app) return {};
     const char* executable = g_app_info_get_executable(app.get());

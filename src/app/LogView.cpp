@@ -94,8 +94,8 @@ int LogView::VisibleRows() const {
 }
 
 std::size_t LogView::LineAt(int y) const {
-    const long long row = static_cast<long long>(verticalScrollBar()->value()) +
-                          (y < 0 ? -1 : y / RowHeight());
+    const long long row =
+        static_cast<long long>(verticalScrollBar()->value()) + (y < 0 ? -1 : y / RowHeight());
     if (row < 0 || lines_.Empty()) return 0;
     return std::min(static_cast<std::size_t>(row), lines_.Size() - 1);
 }
@@ -123,13 +123,11 @@ void LogView::paintEvent(QPaintEvent*) {
         const std::size_t line = first + static_cast<std::size_t>(row);
         if (line >= lines_.Size()) break;
         const QRect rect(0, row * rowHeight, viewport()->width(), rowHeight);
-        const bool selected =
-            hasSelection_ && line >= SelectionFirst() && line <= SelectionLast();
+        const bool selected = hasSelection_ && line >= SelectionFirst() && line <= SelectionLast();
         if (selected) painter.fillRect(rect, colors.color(QPalette::Highlight));
         painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter.drawText(QRect(x, rect.top(), INT32_MAX / 2, rowHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         ToQt(lines_[line]));
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, ToQt(lines_[line]));
     }
 }
 
@@ -169,13 +167,20 @@ void LogView::keyPressEvent(QKeyEvent* event) {
     const auto caret = static_cast<std::ptrdiff_t>(caret_);
     const std::ptrdiff_t page = VisibleRows();
     switch (event->key()) {
-        case Qt::Key_Up: return MoveCaret(caret - 1, extend);
-        case Qt::Key_Down: return MoveCaret(caret + 1, extend);
-        case Qt::Key_PageUp: return MoveCaret(caret - page, extend);
-        case Qt::Key_PageDown: return MoveCaret(caret + page, extend);
-        case Qt::Key_Home: return MoveCaret(0, extend);
-        case Qt::Key_End: return MoveCaret(static_cast<std::ptrdiff_t>(lines_.Size()), extend);
-        default: QAbstractScrollArea::keyPressEvent(event);
+        case Qt::Key_Up:
+            return MoveCaret(caret - 1, extend);
+        case Qt::Key_Down:
+            return MoveCaret(caret + 1, extend);
+        case Qt::Key_PageUp:
+            return MoveCaret(caret - page, extend);
+        case Qt::Key_PageDown:
+            return MoveCaret(caret + page, extend);
+        case Qt::Key_Home:
+            return MoveCaret(0, extend);
+        case Qt::Key_End:
+            return MoveCaret(static_cast<std::ptrdiff_t>(lines_.Size()), extend);
+        default:
+            QAbstractScrollArea::keyPressEvent(event);
     }
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogLists.h"
+#include "proxytest/ProxyFetcher.h"
 #include "settings/FontText.h"
 #include "settings/ProxyTestPages.h"
-#include "proxytest/ProxyFetcher.h"
-#include "catalog/CatalogLists.h"
 #include "share/ShareLists.h"
 
 class QAction;

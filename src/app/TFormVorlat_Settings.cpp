@@ -6,11 +6,11 @@
 
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
-#include "settings/Settings.h"
 #include "app/TFormVorlat.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/PlatformError.h"
+#include "settings/Settings.h"
 
 namespace vorlat {
 namespace {
@@ -98,8 +98,7 @@ void TFormVorlat::FormDestroy() {
     destroyed_ = true;
     // A file that cannot be written ends the run of writes: later files are not written.
     RunHandler([this] {
-        WriteLinesAt(exeFolder_ / kSettingsFileName,
-                     SettingsToLines(ReadSettingsFromControls()));
+        WriteLinesAt(exeFolder_ / kSettingsFileName, SettingsToLines(ReadSettingsFromControls()));
         std::vector<std::string> roots;
         for (int i = 0; i < ListBoxRootLG->count(); ++i) {
             roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));

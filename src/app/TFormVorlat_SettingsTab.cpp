@@ -33,11 +33,10 @@ void TFormVorlat::ChooseFolderInto(QLineEdit& edit) {
 }
 
 void TFormVorlat::ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit) {
-    const auto chosen =
-        save ? dialogs_.SaveFile(this, dialog.title, dialog.filter, dialog.defaultExt,
-                                 dialog.fileName)
-             : dialogs_.OpenFile(this, dialog.title, dialog.filter, dialog.defaultExt,
-                                 dialog.fileName);
+    const auto chosen = save ? dialogs_.SaveFile(this, dialog.title, dialog.filter,
+                                                 dialog.defaultExt, dialog.fileName)
+                             : dialogs_.OpenFile(this, dialog.title, dialog.filter,
+                                                 dialog.defaultExt, dialog.fileName);
     if (!chosen) return;
     dialog.fileName = *chosen;
     edit.setText(*chosen);

@@ -13,8 +13,8 @@ bool FolderAcceptsNewFiles(const QString& folder);
 // made there (a portable copy carries its settings along), otherwise the user's configuration
 // folder for the program, created when missing (an installed program's folder is not the
 // user's to write).
-QString WorkFolder(const QString& exeFolder,
-                   const std::function<bool(const QString&)>& acceptsNewFiles =
-                       FolderAcceptsNewFiles);
+QString WorkFolder(
+    const QString& exeFolder,
+    const std::function<bool(const QString&)>& acceptsNewFiles = FolderAcceptsNewFiles);
 
 }  // namespace vorlat

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "catalog/CatalogLists.h"
-#include "results/SearchTexts.h"
 #include "catalog/RecordScanner.h"
-#include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
+#include "platform/SearchExpression.h"
+#include "results/SearchTexts.h"
 
 namespace vorlat {
 namespace {
@@ -66,8 +66,7 @@ void SearchCatalog(const CatalogLists& catalog, std::string_view expression, Res
     for (std::size_t i = 0; i < n; ++i)
         if (anyAlternative[i] | all[i]) rows.AddRecord(static_cast<std::uint32_t>(i));
     const std::string count = std::to_string(n);
-    ShowProgress(count + search_texts::kOf + count + search_texts::kFound +
-                 std::to_string(found));
+    ShowProgress(count + search_texts::kOf + count + search_texts::kFound + std::to_string(found));
 }
 
 void SearchInFound(std::string_view expression, ResultRows& rows) {
@@ -97,8 +96,7 @@ void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, 
 }
 
 std::vector<std::string> DetailLines(const ResultRows& rows, std::size_t row) {
-    return {std::string(rows.Text(row, kColumnFind)),
-            std::string(rows.Text(row, kColumnNameFiles)),
+    return {std::string(rows.Text(row, kColumnFind)), std::string(rows.Text(row, kColumnNameFiles)),
             "MD5:" + std::string(rows.Text(row, kColumnMD5)),
             "TTH:" + std::string(rows.Text(row, kColumnTTH)),
             "Size:" + std::string(rows.Text(row, kColumnSize))};

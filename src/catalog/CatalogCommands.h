@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "results/ResultRows.h"
 #include "platform/LogSink.h"
+#include "results/ResultRows.h"
 
 namespace vorlat {
 

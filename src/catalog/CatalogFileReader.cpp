@@ -53,7 +53,7 @@ CatalogFileReader::Line CatalogFileReader::Next() {
             return Line::NotUtf8;
         }
         throw PlatformError(download_list_texts::kTooFewFieldsInLine + std::to_string(lineNumber_) +
-                        download_list_texts::kOfFile + pathText_);
+                            download_list_texts::kOfFile + pathText_);
     }
     return Line::Record;
 }

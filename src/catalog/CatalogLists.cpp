@@ -38,12 +38,18 @@ void CatalogLists::Reserve(std::size_t count) {
 
 std::string_view CatalogLists::RecordText(std::uint32_t record, ResultColumn column) const {
     switch (column) {
-        case kColumnFind: return LgTitles[record];
-        case kColumnNameFiles: return LgFileNames[record];
-        case kColumnMD5: return LgMD5s[record];
-        case kColumnTTH: return LgTTHs[record];
-        case kColumnSize: return LgSizes[record];
-        default: return {};
+        case kColumnFind:
+            return LgTitles[record];
+        case kColumnNameFiles:
+            return LgFileNames[record];
+        case kColumnMD5:
+            return LgMD5s[record];
+        case kColumnTTH:
+            return LgTTHs[record];
+        case kColumnSize:
+            return LgSizes[record];
+        default:
+            return {};
     }
 }
 

@@ -6,9 +6,9 @@
 
 #include "catalog/CsvFieldSplitter.h"
 #include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
 #include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
-#include "platform/PlatformError.h"
 
 namespace vorlat {
 namespace {

@@ -6,8 +6,8 @@
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
 #include "catalog/DownloadListTexts.h"
-#include "platform/ExtensionFilter.h"
 #include "platform/Cp1251.h"
+#include "platform/ExtensionFilter.h"
 #include "platform/Progress.h"
 
 namespace vorlat {

@@ -7,16 +7,16 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogFileReader.h"
 #include "catalog/CatalogLists.h"
-#include "results/SearchTexts.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadListTexts.h"
 #include "platform/Cp1251.h"
 #include "platform/ExtensionFilter.h"
 #include "platform/FastUtf8.h"
 #include "platform/LineCount.h"
+#include "platform/Paths.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"
-#include "platform/Paths.h"
+#include "results/SearchTexts.h"
 
 namespace vorlat {
 namespace {
@@ -32,10 +32,9 @@ public:
 
     void AddCurrentRecord() {
         catalog_.BeginRecord();
-        const std::string_view titleParts[] = {Field(CatalogColumn::Title),
-                                               Field(CatalogColumn::Author),
-                                               Field(CatalogColumn::Year),
-                                               Field(CatalogColumn::Pages)};
+        const std::string_view titleParts[] = {
+            Field(CatalogColumn::Title), Field(CatalogColumn::Author), Field(CatalogColumn::Year),
+            Field(CatalogColumn::Pages)};
         const std::size_t room = titleParts[0].size() + titleParts[1].size() +
                                  titleParts[2].size() + titleParts[3].size() + 3;
         catalog_.LgTitles.AddWritten(room, [&](char* out) {
@@ -97,8 +96,8 @@ void ReserveForTheRest(std::size_t lines, std::uintmax_t fileBytes, std::uintmax
     constexpr std::uintmax_t kFewestBytesPerRecord = 100;
     std::size_t expected = lines;
     if (lines >= kFairSample && fileBytes > 0) {
-        const double foreseen = static_cast<double>(lines) * 1.02 *
-                                static_cast<double>(restBytes) / static_cast<double>(fileBytes);
+        const double foreseen = static_cast<double>(lines) * 1.02 * static_cast<double>(restBytes) /
+                                static_cast<double>(fileBytes);
         const auto bound = static_cast<double>(restBytes / kFewestBytesPerRecord);
         expected = std::max(lines, static_cast<std::size_t>(std::min(foreseen, bound)));
     }

@@ -56,10 +56,11 @@ void ScanChunk(const TextColumn& column, const TextColumn::Chunk& chunk, std::st
     const __m128i firstByte = _mm_set1_epi8(pattern[first]);
     const __m128i lastByte = _mm_set1_epi8(pattern[last]);
     while (p + 16 <= lastStart + 1) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + p + first));
+        const __m128i a =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + p + first));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + p + last));
-        auto mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, firstByte), _mm_cmpeq_epi8(b, lastByte))));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(a, firstByte), _mm_cmpeq_epi8(b, lastByte))));
         std::size_t next = p + 16;
         while (mask != 0) {
             const std::size_t at = p + static_cast<std::size_t>(std::countr_zero(mask));

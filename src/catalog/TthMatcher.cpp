@@ -7,7 +7,6 @@
 
 #include "platform/Simd.h"
 
-
 #if defined(_MSC_VER) && !defined(__clang__)
 #include <xmmintrin.h>
 #define VORLAT_PREFETCH(address) _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0)

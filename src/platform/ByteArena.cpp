@@ -10,8 +10,8 @@ constexpr std::size_t kChunkSize = 8 << 20;
 char* ByteArena::Allocate(std::size_t size) {
     if (chunks_.empty() || chunks_.back().capacity - chunks_.back().used < size) {
         const std::size_t capacity = size > kChunkSize ? size : kChunkSize;
-        chunks_.push_back(
-            {std::unique_ptr<char, Free>(static_cast<char*>(AllocateLarge(capacity))), capacity, 0});
+        chunks_.push_back({std::unique_ptr<char, Free>(static_cast<char*>(AllocateLarge(capacity))),
+                           capacity, 0});
     }
     Chunk& chunk = chunks_.back();
     char* place = chunk.bytes.get() + chunk.used;

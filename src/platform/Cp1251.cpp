@@ -1,10 +1,10 @@
 #include "platform/Cp1251.h"
 
-#include "platform/Simd.h"
-#include "platform/Utf8Decoding.h"
-
 #include <array>
 #include <cstdint>
+
+#include "platform/Simd.h"
+#include "platform/Utf8Decoding.h"
 
 namespace vorlat {
 namespace {
@@ -77,7 +77,8 @@ struct RankTable {
         std::array<bool, 1024> present{};
         for (unsigned b = 0; b < 256; ++b) present[kCase.weight[b]] = true;
         std::array<unsigned, 1024> below{};  // distinct weights below each weight
-        for (unsigned w = 1; w < below.size(); ++w) below[w] = below[w - 1] + (present[w - 1] ? 1 : 0);
+        for (unsigned w = 1; w < below.size(); ++w)
+            below[w] = below[w - 1] + (present[w - 1] ? 1 : 0);
         for (unsigned b = 0; b < 256; ++b)
             rank[b] = static_cast<unsigned char>(below[kCase.weight[b]] + 1);
     }
@@ -127,7 +128,9 @@ std::string Cp1251ToUtf8(std::string_view text) {
     return out;
 }
 
-char UpperChar(char c) { return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]); }
+char UpperChar(char c) {
+    return static_cast<char>(kCase.upper[static_cast<unsigned char>(c)]);
+}
 
 void UpperCaseCopy(std::string_view text, char* out) {
     const char* p = text.data();

@@ -30,7 +30,9 @@ int CompareText(std::string_view a, std::string_view b);
 // A byte's place in that order, from 1: CompareText compares texts by these, byte by byte, a
 // shorter text first when it is the start of the longer.
 unsigned char SortRank(char c);
-inline bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+inline bool SameText(std::string_view a, std::string_view b) {
+    return CompareText(a, b) == 0;
+}
 
 // Removes every character with a code from 0 to 32 from both ends.
 std::string_view Trim(std::string_view text);

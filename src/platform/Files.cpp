@@ -28,7 +28,8 @@ namespace {
 }
 
 [[noreturn]] void ThrowCreateError(std::string_view path, int err) {
-    throw PlatformError("Cannot create file \"" + std::string(path) + "\". " + SystemErrorText(err));
+    throw PlatformError("Cannot create file \"" + std::string(path) + "\". " +
+                        SystemErrorText(err));
 }
 
 [[noreturn]] void ThrowWriteError(const std::filesystem::path& path, const std::string& reason) {
@@ -48,8 +49,8 @@ std::string WindowsErrorText(DWORD error) {
         const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr,
                                               0, nullptr, nullptr);
         utf8.resize(static_cast<std::size_t>(bytes));
-        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), bytes,
-                            nullptr, nullptr);
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), bytes, nullptr,
+                            nullptr);
     }
     LocalFree(text);
     while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r')) utf8.pop_back();
@@ -59,7 +60,7 @@ std::string WindowsErrorText(DWORD error) {
 // Writes bytes to a new file beside target and moves it over target in one step; the old
 // file stays whole when anything fails. A read-only file is refused.
 void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
-                 std::string_view bytes) {
+                      std::string_view bytes) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         ThrowCreateError(FromNativePath(shown), EACCES);
@@ -88,9 +89,8 @@ void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem
     }
     if (error == 0 && !FlushFileBuffers(file)) error = GetLastError();
     CloseHandle(file);
-    if (error == 0 &&
-        !MoveFileExW(temp.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (error == 0 && !MoveFileExW(temp.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = GetLastError();
     if (error != 0) {
         DeleteFileW(temp.c_str());
@@ -104,7 +104,7 @@ void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem
 // whole when anything fails. An existing file keeps its permissions, and one that may not be
 // written is not replaced.
 void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
-                 std::string_view bytes) {
+                      std::string_view bytes) {
     struct stat existing {};
     mode_t mode;
     if (::stat(target.c_str(), &existing) == 0) {

@@ -5,8 +5,12 @@ namespace {
 ProgressSink* g_sink = nullptr;
 }
 
-void SetProgressSink(ProgressSink* sink) { g_sink = sink; }
-ProgressSink* CurrentProgressSink() { return g_sink; }
+void SetProgressSink(ProgressSink* sink) {
+    g_sink = sink;
+}
+ProgressSink* CurrentProgressSink() {
+    return g_sink;
+}
 
 void ShowProgress(std::string_view text) {
     if (g_sink) g_sink->Show(text);

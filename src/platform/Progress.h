@@ -12,7 +12,7 @@ public:
     virtual ~ProgressSink() = default;
     virtual void Show(std::string_view text) = 0;  // status-bar panel 1, then repaint and pump
     virtual void ShowCounter(std::string_view text) = 0;  // status-bar panel 0
-    virtual void Pump() = 0;                       // process pending messages
+    virtual void Pump() = 0;                              // process pending messages
     virtual void Beep() = 0;
     virtual void Pause(int milliseconds) = 0;
 };

@@ -26,7 +26,8 @@ std::vector<std::string> WordsOf(std::string_view expression) {
 
 }  // namespace
 
-std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement) {
+std::string ReplaceAll(std::string_view text, std::string_view search,
+                       std::string_view replacement) {
     if (search.empty()) return std::string(text);
     std::string out;
     std::size_t from = 0;

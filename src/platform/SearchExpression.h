@@ -9,7 +9,8 @@ namespace vorlat {
 
 // Every occurrence of search replaced, scanning on after each replacement, so replacements are
 // never scanned again; an empty search text changes nothing.
-std::string ReplaceAll(std::string_view text, std::string_view search, std::string_view replacement);
+std::string ReplaceAll(std::string_view text, std::string_view search,
+                       std::string_view replacement);
 
 // The 1-based position of the first place where pattern agrees with text, a "?" in the pattern
 // agreeing with any one character; 0 when there is none, or pattern or text is empty.

@@ -65,11 +65,9 @@ void TthIndex::Sort(const TextColumn& keys) {
     for (std::size_t i = 0; i < items.size(); ++i) entries_[i] = items[i].entry;
 }
 
-std::span<const std::uint32_t> TthIndex::Find(const TextColumn& keys,
-                                              std::string_view text) const {
+std::span<const std::uint32_t> TthIndex::Find(const TextColumn& keys, std::string_view text) const {
     const auto range = std::equal_range(
-        entries_.begin(), entries_.end(), text,
-        [&keys](const auto& a, const auto& b) {
+        entries_.begin(), entries_.end(), text, [&keys](const auto& a, const auto& b) {
             if constexpr (std::is_same_v<std::decay_t<decltype(a)>, std::uint32_t>)
                 return CompareText(keys[a], b) < 0;
             else

@@ -21,11 +21,10 @@ PageFetch::PageFetch(std::string proxy, std::string url, std::filesystem::path l
 
 bool PageFetch::Start(ProxyFetcher& fetcher, std::size_t id) {
     ShowProgress(kStartDownload);
-    const bool started =
-        fetcher.Start(id, proxy_, url_, [this](std::uint64_t total) {
-            ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ +
-                         "  to " + localFileText_);
-        });
+    const bool started = fetcher.Start(id, proxy_, url_, [this](std::uint64_t total) {
+        ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ + "  to " +
+                     localFileText_);
+    });
     if (!started) ShowProgress(kOpenError);
     return started;
 }

@@ -71,20 +71,32 @@ void AddressTest::Judge(Kind kind, std::uint64_t bytes, std::string_view page) {
     };
     switch (kind) {
         case Kind::Google:
-            if (bytes > 0) passed_ = true; else fail(HostOfUrl(setup_.pages.GoogleTestPage));
+            if (bytes > 0)
+                passed_ = true;
+            else
+                fail(HostOfUrl(setup_.pages.GoogleTestPage));
             break;
         case Kind::Yandex:
-            if (bytes > 0) passed_ = true; else fail(HostOfUrl(setup_.pages.YandexTestPage));
+            if (bytes > 0)
+                passed_ = true;
+            else
+                fail(HostOfUrl(setup_.pages.YandexTestPage));
             break;
         case Kind::Maker:
-            if (bytes == 0) fail("MyKey");
-            else if (!PageHoldsKey(page, setup_.pages.ProxyTestKey)) fail("myKey");
-            else passed_ = true;
+            if (bytes == 0)
+                fail("MyKey");
+            else if (!PageHoldsKey(page, setup_.pages.ProxyTestKey))
+                fail("myKey");
+            else
+                passed_ = true;
             break;
         case Kind::UserPage:
-            if (bytes == 0) fail("TestUrl");
-            else if (!PageHoldsKey(page, Trim(choice_.keyUrl))) fail("TestURL");
-            else passed_ = true;
+            if (bytes == 0)
+                fail("TestUrl");
+            else if (!PageHoldsKey(page, Trim(choice_.keyUrl)))
+                fail("TestURL");
+            else
+                passed_ = true;
             break;
         case Kind::None:
             break;

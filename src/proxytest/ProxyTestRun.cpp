@@ -37,7 +37,8 @@ public:
 
     void Execute() {
         for (;;) {
-            while (CommitReady() || StartAddresses()) {}
+            while (CommitReady() || StartAddresses()) {
+            }
             if (inFlight_.empty()) break;  // every address committed, or stopped
             const auto finished = fetcher_.WaitForFinished();
             if (finished.empty()) break;  // cannot happen while a test is in flight
@@ -62,8 +63,8 @@ private:
             }
             const std::size_t index = next_++;
             TestChoice choice = setup_.readChoice ? setup_.readChoice() : TestChoice{};
-            InFlight slot{std::make_unique<AddressTest>(lines_[index], std::move(choice),
-                                                        setup_.test)};
+            InFlight slot{
+                std::make_unique<AddressTest>(lines_[index], std::move(choice), setup_.test)};
             slot.done = !slot.test->StartNext(fetcher_, index);
             inFlight_.emplace(index, std::move(slot));
             started = true;
@@ -74,8 +75,7 @@ private:
     bool CommitReady() {
         bool committed = false;
         for (auto found = inFlight_.find(committed_);
-             found != inFlight_.end() && found->second.done;
-             found = inFlight_.find(committed_)) {
+             found != inFlight_.end() && found->second.done; found = inFlight_.find(committed_)) {
             Commit(committed_, *found->second.test);
             inFlight_.erase(found);
             ++committed_;

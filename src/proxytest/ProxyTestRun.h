@@ -10,7 +10,7 @@ namespace vorlat {
 
 struct ProxyTestRunSetup {
     ProxyTestSetup test;
-    int atOnce = 1;                         // addresses tested at the same time
+    int atOnce = 1;                          // addresses tested at the same time
     std::function<TestChoice()> readChoice;  // read afresh as every address starts
 };
 

@@ -52,7 +52,8 @@ void ResultRows::SetText(std::size_t row, ResultColumn column, std::string_view 
     if (column == kColumnFind) own.titleIsName = false;
 }
 
-void ResultRows::SetFileName(std::size_t row, std::string_view name, std::string_view originalName) {
+void ResultRows::SetFileName(std::size_t row, std::string_view name,
+                             std::string_view originalName) {
     OwnTexts& own = OwnOf(row);
     own.texts[kColumnNameFiles] = std::string(name);
     own.originalName = std::string(originalName);

@@ -43,10 +43,10 @@ std::filesystem::path FindProgramForExtension(const std::filesystem::path& folde
 // folder that holds its relative name, with the program for the catalogue extension of its
 // TTH (extensionOfTth; none when the TTH is not in the catalogue). Adds the lines that say
 // what was done or not found to memo.
-void OpenLocalCopy(const ResultRows& rows, std::size_t row,
-                   const std::vector<std::string>& rootFolders,
-                   const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-                   const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo);
+void OpenLocalCopy(
+    const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
+    const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
+    const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo);
 
 // The download address lines of the selected row (selected) or, after it, of every row, with
 // the mirror prefix; the clipboard gets them, each followed by CR LF.

@@ -45,15 +45,15 @@ void LinkToShare(const ShareLists& share, const std::vector<std::string>& rootFo
             if (const auto entry = ExistingCopy(share, rows.Text(i, kColumnTTH))) {
                 rows.SetFileName(i, share.PrFileNames[*entry], share.OriginalName(*entry));
                 const std::string_view title = rows.Text(i, kColumnFind);
-                if (!title.starts_with("  ")) rows.SetText(i, kColumnFind, "  " + std::string(title));
+                if (!title.starts_with("  "))
+                    rows.SetText(i, kColumnFind, "  " + std::string(title));
                 hasFile = true;
             }
         }
         if (i % kProgressEvery == 0) ShowProgress(std::to_string(i + 1) + total);
         if (hasFile) ++local;
     }
-    ShowProgress(kFoundInShare + std::to_string(local) + search_texts::kOf +
-                 std::to_string(count));
+    ShowProgress(kFoundInShare + std::to_string(local) + search_texts::kOf + std::to_string(count));
 }
 
 }  // namespace vorlat

@@ -1,9 +1,9 @@
 #include "share/ShareSearch.h"
 
-#include "results/SearchTexts.h"
-#include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
 #include "platform/Progress.h"
+#include "platform/SearchExpression.h"
+#include "results/SearchTexts.h"
 #include "share/ShareLists.h"
 
 namespace vorlat {
@@ -32,8 +32,7 @@ void SearchShare(const ShareLists& share, std::string_view expression, ResultRow
         ++found;
     }
     const std::string count = std::to_string(n);
-    ShowProgress(count + search_texts::kOf + count + search_texts::kFound +
-                 std::to_string(found));
+    ShowProgress(count + search_texts::kOf + count + search_texts::kFound + std::to_string(found));
 }
 
 }  // namespace vorlat

@@ -8,11 +8,11 @@
 #include "DownloadListFixture.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "results/ResultRows.h"
 #include "platform/Files.h"
 #include "platform/LineCount.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"
+#include "results/ResultRows.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -50,8 +50,13 @@ protected:
 }  // namespace
 
 TEST_F(CatalogTest, LoadKeepsTheSevenListsAndSortsTheTthIndex) {
-    WriteCsv("a.csv", Csv({{.md5 = "M1", .tth = "TTHB", .extension = " pdf ", .filename = " 1/a ",
-                            .size = " 10 ", .title = "Алгебра", .author = "Иванов"},
+    WriteCsv("a.csv", Csv({{.md5 = "M1",
+                            .tth = "TTHB",
+                            .extension = " pdf ",
+                            .filename = " 1/a ",
+                            .size = " 10 ",
+                            .title = "Алгебра",
+                            .author = "Иванов"},
                            {.md5 = "M2", .tth = "tthA", .year = "0", .pages = "0"},
                            {.md5 = "M3", .tth = "TTHB", .filename = " "}}));
     Load();
@@ -87,16 +92,16 @@ TEST_F(CatalogTest, HeaderFailureEndsTheLoadAndANonUtf8FileGivesNothing) {
     WriteCsv("d.csv", Csv({{.md5 = "D"}}));
     Load();
     EXPECT_EQ(Column(catalog.LgMD5s), Lines{"A"});
-    EXPECT_EQ(log.lines, (Lines{Utf8ToCp1251("Файл не в кодировке UTF-8, пропущен: ") +
-                                    folder.File("csv/b.csv"),
-                                Utf8ToCp1251("Нет нужных полей в файле *.csv! ") +
-                                    folder.File("csv/c.csv")}));
+    EXPECT_EQ(
+        log.lines,
+        (Lines{Utf8ToCp1251("Файл не в кодировке UTF-8, пропущен: ") + folder.File("csv/b.csv"),
+               Utf8ToCp1251("Нет нужных полей в файле *.csv! ") + folder.File("csv/c.csv")}));
     EXPECT_EQ(progress.events, (Lines{"beep", "pause 2000", "beep"}));
 }
 
 TEST_F(CatalogTest, StopKeepsTheRecordsReadSoFarWithTheIndexSorted) {
-    WriteCsv("a.csv", Csv({{.md5 = "A", .tth = "Z"}, {.md5 = "B", .tth = "Y"},
-                           {.md5 = "C", .tth = "X"}}));
+    WriteCsv("a.csv",
+             Csv({{.md5 = "A", .tth = "Z"}, {.md5 = "B", .tth = "Y"}, {.md5 = "C", .tth = "X"}}));
     WriteCsv("b.csv", Csv({{.md5 = "D"}}));
     progress.onPump = [this] {
         if (progress.shown.back().find("Scan") == std::string::npos) stop = true;
@@ -147,8 +152,8 @@ TEST_F(CatalogTest, SearchInFoundLooksAtTitlesOnlyAndTheFilterAtRootFolders) {
     SearchCatalog(catalog, "", rows);
     FilterByLocalFiles(false, roots, rows);
     EXPECT_EQ(Md5sOf(rows), (Lines{"CCC", "DDD"}));
-    EXPECT_EQ(DetailLines(rows, 0), (Lines{"Topology Author 2001 10", "3/c.pdf", "MD5:CCC",
-                                           "TTH:", "Size:100"}));
+    EXPECT_EQ(DetailLines(rows, 0),
+              (Lines{"Topology Author 2001 10", "3/c.pdf", "MD5:CCC", "TTH:", "Size:100"}));
 }
 
 TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {
@@ -156,10 +161,17 @@ TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {
         std::string text;
         std::size_t lines;
     };
-    const Case cases[] = {{"", 0},         {"a", 1},       {"a\r\n", 1},  {"a\r\nb", 2},
-                          {"a\rb\nc", 3},  {"\r\r", 2},    {"\n\n\n", 3}, {"a\r\n\r\n", 2},
-                          {std::string(300000, 'x') + "\r\n" + std::string(262143, 'y') + "\r\nz", 3},
-                          {std::string(100000, '\n'), 100000}};
+    const Case cases[] = {
+        {"", 0},
+        {"a", 1},
+        {"a\r\n", 1},
+        {"a\r\nb", 2},
+        {"a\rb\nc", 3},
+        {"\r\r", 2},
+        {"\n\n\n", 3},
+        {"a\r\n\r\n", 2},
+        {std::string(300000, 'x') + "\r\n" + std::string(262143, 'y') + "\r\nz", 3},
+        {std::string(100000, '\n'), 100000}};
     for (const Case& c : cases) {
         TempFolder folder;
         EXPECT_EQ(CountLinesInFile(NativePath(folder.Write("t.csv", c.text))), c.lines)

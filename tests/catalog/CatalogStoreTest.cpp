@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "catalog/CatalogLists.h"
-#include "results/ResultRows.h"
 #include "platform/Cp1251.h"
 #include "platform/TextColumn.h"
+#include "results/ResultRows.h"
 
 using namespace vorlat;
 
@@ -47,9 +47,9 @@ TEST(CatalogLists, TthIndexFindsEveryRecordOfATthLetterCaseIgnored) {
     EXPECT_TRUE(lists.LgTTHIndex.Find(lists.LgTTHs, "TTHD").empty());
     EXPECT_TRUE(lists.LgTTHIndex.Find(lists.LgTTHs, "TTH").empty());
     for (std::size_t i = 1; i < lists.LgTTHIndex.Size(); ++i)
-        EXPECT_LE(CompareText(lists.LgTTHs[lists.LgTTHIndex[i - 1]],
-                              lists.LgTTHs[lists.LgTTHIndex[i]]),
-                  0);
+        EXPECT_LE(
+            CompareText(lists.LgTTHs[lists.LgTTHIndex[i - 1]], lists.LgTTHs[lists.LgTTHIndex[i]]),
+            0);
 }
 
 // Large indexes are sorted bucket by bucket: their order must be the one a plain stable sort by
@@ -70,7 +70,8 @@ TEST(CatalogLists, ALargeTthIndexIsInTheOrderOfAStableSortByTheLookUpComparison)
         return CompareText(lists.LgTTHs[a], lists.LgTTHs[b]) < 0;
     });
     ASSERT_EQ(lists.LgTTHIndex.Size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(lists.LgTTHIndex[i], expected[i]) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(lists.LgTTHIndex[i], expected[i]) << i;
 }
 
 TEST(ResultRows, CatalogueRowsReadTheRecordAndRewrittenRowsKeepTheirOwnTexts) {
@@ -91,7 +92,8 @@ TEST(ResultRows, CatalogueRowsReadTheRecordAndRewrittenRowsKeepTheirOwnTexts) {
         return all;
     };
     ASSERT_EQ(rows.Size(), 2u);
-    EXPECT_EQ(texts(0), (std::vector<std::string>{"shared.pdf", "/share/shared.pdf", "", "TTHS", ""}));
+    EXPECT_EQ(texts(0),
+              (std::vector<std::string>{"shared.pdf", "/share/shared.pdf", "", "TTHS", ""}));
     EXPECT_EQ(texts(1),
               (std::vector<std::string>{"Title 0", "/books/0/a.pdf", "MD50", "TTH0", "10"}));
     std::uint32_t record = 0;

@@ -212,7 +212,8 @@ TEST_F(DownloadListTest, NoCatalogueFileEndsQuietlyAndNoCandidateWritesAnEmptyLi
 TEST_F(DownloadListTest, TthsAcrossBlockEndsOfOneLongLineAreFound) {
     const std::string tth(39, 'Q');
     const std::string other(39, 'R');
-    WriteCsv("index.csv", Csv({{.md5 = "CUT", .tth = tth}, {.md5 = "FAR", .tth = other},
+    WriteCsv("index.csv", Csv({{.md5 = "CUT", .tth = tth},
+                               {.md5 = "FAR", .tth = other},
                                {.md5 = "WANTED", .tth = "NOWHERE"}}));
     constexpr std::size_t kBlock = 1 << 18;
     for (std::size_t offset : {kBlock - 39, kBlock - 20, kBlock - 1, kBlock}) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingSinks.h"
 #include "catalog/DownloadListBuilder.h"
+#include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"

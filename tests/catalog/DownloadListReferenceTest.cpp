@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "IndexGenerator.h"
-#include "common/RecordingSinks.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadListBuilder.h"
+#include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"

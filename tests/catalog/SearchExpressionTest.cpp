@@ -6,9 +6,9 @@
 
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
-#include "results/ResultRows.h"
-#include "platform/SearchExpression.h"
 #include "platform/Cp1251.h"
+#include "platform/SearchExpression.h"
+#include "results/ResultRows.h"
 
 using namespace vorlat;
 

@@ -19,23 +19,31 @@ namespace {
 
 #ifdef _WIN32
 using Native = SOCKET;
-void CloseSocket(Native s) { closesocket(s); }
+void CloseSocket(Native s) {
+    closesocket(s);
+}
 struct WinsockStartup {
     WinsockStartup() {
         WSADATA data;
         WSAStartup(MAKEWORD(2, 2), &data);
     }
 };
-void EnsureSockets() { static WinsockStartup startup; }
+void EnsureSockets() {
+    static WinsockStartup startup;
+}
 constexpr Native kNoSocket = INVALID_SOCKET;
 #else
 using Native = int;
-void CloseSocket(Native s) { close(s); }
+void CloseSocket(Native s) {
+    close(s);
+}
 void EnsureSockets() {}
 constexpr Native kNoSocket = -1;
 #endif
 
-Native ToNative(std::intptr_t s) { return static_cast<Native>(s); }
+Native ToNative(std::intptr_t s) {
+    return static_cast<Native>(s);
+}
 
 // Waits until the socket can be read; false after the time-out.
 bool WaitReadable(Native s, int milliseconds) {
@@ -91,8 +99,9 @@ std::string ReadToEnd(Native s) {
 }
 
 std::string HttpResponse(std::string_view status, std::string_view body) {
-    return "HTTP/1.0 " + std::string(status) + "\r\nContent-Type: text/html\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + std::string(body);
+    return "HTTP/1.0 " + std::string(status) +
+           "\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + std::string(body);
 }
 
 }  // namespace
@@ -212,8 +221,8 @@ void LoopbackProxy::Answer(LoopbackConnection& connection) {
     }
     const auto portStart = prefix.size();
     const auto pathStart = head.find('/', portStart);
-    const auto port = static_cast<std::uint16_t>(
-        std::stoi(head.substr(portStart, pathStart - portStart)));
+    const auto port =
+        static_cast<std::uint16_t>(std::stoi(head.substr(portStart, pathStart - portStart)));
     const std::string path = head.substr(pathStart, head.find(' ', pathStart) - pathStart);
     // The origin sees the request's own headers after its request line.
     const std::string headers = head.substr(head.find("\r\n") + 2);
@@ -245,8 +254,7 @@ bool LoopbackPortAccepts(std::uint16_t port) {
     const Native s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == kNoSocket) return false;
     sockaddr_in address = Loopback(port);
-    const bool accepted =
-        connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    const bool accepted = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     CloseSocket(s);
     return accepted;
 }

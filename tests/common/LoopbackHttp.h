@@ -70,10 +70,10 @@ private:
 
 // How a test proxy answers.
 enum class ProxyBehaviour {
-    Forward,    // passes the request to a loopback origin and relays its answer
-    ErrorPage,  // answers every request with its own error page
-    EmptyClose, // closes the connection without a byte
-    Stall,      // accepts the request and never answers
+    Forward,     // passes the request to a loopback origin and relays its answer
+    ErrorPage,   // answers every request with its own error page
+    EmptyClose,  // closes the connection without a byte
+    Stall,       // accepts the request and never answers
 };
 
 // A forward HTTP proxy for tests; it forwards only to 127.0.0.1. An optional delay before

@@ -40,7 +40,8 @@ std::string TempFolder::Write(std::string_view name, std::string_view bytes) con
     const std::string path = File(name);
     const auto native = NativePath(path);
     std::filesystem::create_directories(native.parent_path());
-    std::ofstream(native, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(native, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
 }
 

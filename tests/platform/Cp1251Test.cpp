@@ -19,8 +19,8 @@ TEST(Cp1251, ConvertsBothWaysAndReplacesMissingCharacters) {
         {"Привет, Ёж!", "\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xE6!"},
         {"€ — № «»", "\x88 \x97 \xB9 \xAB\xBB"},
         {"Ґ ї Ў", "\xA5 \xBF \xA1"},
-        {"日本", "??"},      // not in the code page
-        {"😀x", "?x"},       // four-byte sequence
+        {"日本", "??"},  // not in the code page
+        {"😀x", "?x"},    // four-byte sequence
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -33,19 +33,21 @@ TEST(Cp1251, ConvertsBothWaysAndReplacesMissingCharacters) {
 
 TEST(Cp1251, MalformedUtf8AnywhereGivesEmptyText) {
     const std::string cases[] = {
-        "abc\xFF",             // invalid byte
-        "\xD0",                // truncated sequence at the end
-        "ab\xD0z",             // bad continuation byte
-        "\xC0\xAF",            // overlong form
-        "\xED\xA0\x80",        // surrogate
-        "\xF4\x90\x80\x80",    // above U+10FFFF
-        "\xCF\xF0\xE8",        // text already in 1251
+        "abc\xFF",           // invalid byte
+        "\xD0",              // truncated sequence at the end
+        "ab\xD0z",           // bad continuation byte
+        "\xC0\xAF",          // overlong form
+        "\xED\xA0\x80",      // surrogate
+        "\xF4\x90\x80\x80",  // above U+10FFFF
+        "\xCF\xF0\xE8",      // text already in 1251
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utf8ToCp1251(c), "") << testing::PrintToString(c);
         EXPECT_FALSE(IsValidUtf8(c));
     }
-    EXPECT_EQ(Utf8ToCp1251Lossy("a\xFF" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp1251Lossy("a\xFF"
+                                "b"),
+              "a?b");
 }
 
 TEST(Cp1251, EveryByteRoundTrips) {
@@ -87,13 +89,26 @@ TEST(Cp1251, UpperCaseCopyEqualsTheTableOnAnyBytes) {
 TEST(Cp1251, CompareIgnoresCaseAndOrdersLatinThenCyrillicWithYoAfterYe) {
     EXPECT_EQ(CompareText("Proxy", "pROXY"), 0);
     EXPECT_EQ(CompareText(Utf8ToCp1251("ёлка"), Utf8ToCp1251("ЁЛКА")), 0);
-    std::vector<std::string> words = {Utf8ToCp1251("жук"), Utf8ToCp1251("ёж"), Utf8ToCp1251("ель"),
-                                      "zebra", "Apple", "10", "", Utf8ToCp1251("Яма"), "apple2"};
+    std::vector<std::string> words = {Utf8ToCp1251("жук"),
+                                      Utf8ToCp1251("ёж"),
+                                      Utf8ToCp1251("ель"),
+                                      "zebra",
+                                      "Apple",
+                                      "10",
+                                      "",
+                                      Utf8ToCp1251("Яма"),
+                                      "apple2"};
     std::stable_sort(words.begin(), words.end(),
                      [](const auto& a, const auto& b) { return CompareText(a, b) < 0; });
-    const std::vector<std::string> expected = {"", "10", "Apple", "apple2", "zebra",
-                                               Utf8ToCp1251("ель"), Utf8ToCp1251("ёж"),
-                                               Utf8ToCp1251("жук"), Utf8ToCp1251("Яма")};
+    const std::vector<std::string> expected = {"",
+                                               "10",
+                                               "Apple",
+                                               "apple2",
+                                               "zebra",
+                                               Utf8ToCp1251("ель"),
+                                               Utf8ToCp1251("ёж"),
+                                               Utf8ToCp1251("жук"),
+                                               Utf8ToCp1251("Яма")};
     EXPECT_EQ(words, expected);
 }
 

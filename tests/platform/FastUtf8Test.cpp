@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FastUtf8.h"
 #include "platform/Cp1251.h"
+#include "platform/FastUtf8.h"
 
 using namespace vorlat;
 

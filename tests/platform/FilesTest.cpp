@@ -65,8 +65,8 @@ TEST(Files, ReplacingKeepsALinkAndThePermissionsOfTheFile) {
 #endif
     TempFolder dir;
     const std::string real = dir.Write("real.txt", "old");
-    std::filesystem::permissions(NativePath(real), std::filesystem::perms::owner_read |
-                                                       std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        NativePath(real), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     std::filesystem::create_symlink(NativePath(real), NativePath(dir.File("link.txt")));
 
     WriteFileBytes(dir.File("link.txt"), "new");

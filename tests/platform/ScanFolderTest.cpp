@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/RecordingSinks.h"
-#include "platform/ScanFolder.h"
 #include "common/TempFolder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ScanFolder.h"
 
 using namespace vorlat;
 using Paths = std::vector<std::string>;

@@ -3,11 +3,11 @@
 #include <random>
 #include <string>
 
-#include "platform/TextBlockReader.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
+#include "platform/TextBlockReader.h"
 
 using namespace vorlat;
 

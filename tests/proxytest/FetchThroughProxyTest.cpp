@@ -33,8 +33,7 @@ TEST_F(FetchThroughProxyTest, PageArrivesThroughTheProxyInPartsOfAtMost1024Bytes
     EXPECT_EQ(web.forward.Requests(), 1);
     ASSERT_FALSE(progress.shown.empty());
     EXPECT_EQ(progress.shown.front(), "Start Download ");
-    EXPECT_EQ(progress.shown.back(),
-              "Download 5003 byte, file from " + url + "  to " + localFile);
+    EXPECT_EQ(progress.shown.back(), "Download 5003 byte, file from " + url + "  to " + localFile);
     // Every part's text, each total at most 1024 bytes beyond the one before.
     std::uint64_t before = 0;
     int parts = 0;

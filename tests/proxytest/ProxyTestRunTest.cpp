@@ -45,13 +45,10 @@ TEST_F(ProxyTestRunTest, WorkingAddressesAreLoggedAndWrittenInListOrder) {
     // A blank address stays in the list and is tested (it fails), and a trailing blank is kept.
     Run({dead, good + " ", "", good});
 
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             kTotal + "4",
-                             "127.0.0.1->Err.  " + dead, kFails + dead,
-                             kWorks + good + " ",
-                             "127.0.0.1->Err.  ", kFails.Str(),
-                             kWorks + good,
-                             kWorkingCount + "2"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{kTotal + "4", "127.0.0.1->Err.  " + dead, kFails + dead,
+                                        kWorks + good + " ", "127.0.0.1->Err.  ", kFails.Str(),
+                                        kWorks + good, kWorkingCount + "2"}));
     EXPECT_EQ(Working(), good + " \r\n" + good + "\r\n");
     EXPECT_EQ(progress.counters, (std::vector<std::string>{"1/4", "2/4", "3/4", "4/4"}));
     EXPECT_FALSE(stop);
@@ -60,9 +57,9 @@ TEST_F(ProxyTestRunTest, WorkingAddressesAreLoggedAndWrittenInListOrder) {
 TEST_F(ProxyTestRunTest, NoTestTickedFailsEveryAddress) {
     choice = TestChoice{};
     Run({web.forward.Address(), web.errorPage.Address()});
-    EXPECT_EQ(log.lines, (std::vector<std::string>{kTotal + "2", kFails + web.forward.Address(),
-                                                   kFails + web.errorPage.Address(),
-                                                   kWorkingCount + "0"}));
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{kTotal + "2", kFails + web.forward.Address(),
+                                        kFails + web.errorPage.Address(), kWorkingCount + "0"}));
     EXPECT_EQ(Working(), "");
     EXPECT_EQ(web.forward.Requests() + web.errorPage.Requests(), 0);
 }

@@ -36,7 +36,9 @@ struct TestCase {
     std::vector<std::string> failures;  // before the address
 };
 
-void PrintTo(const TestCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const TestCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class TestProxyTest : public ::testing::TestWithParam<TestCase> {
 protected:
@@ -75,18 +77,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TestCase{"nothing ticked", Via::Forward, Ticked(false, false, false, false), false, {}},
         TestCase{"all pass", Via::Forward, Ticked(true, true, true, true), true, {}},
-        TestCase{"all fail on a dead proxy", Via::Refused, Ticked(true, true, true, true), false,
+        TestCase{"all fail on a dead proxy",
+                 Via::Refused,
+                 Ticked(true, true, true, true),
+                 false,
                  {"127.0.0.1->Err.  ", "127.0.0.1->Err.  ", "MyKey->Err.  ", "TestUrl->Err.  "}},
-        TestCase{"an error page passes the first two", Via::ErrorPage,
-                 Ticked(true, true, false, false), true, {}},
-        TestCase{"the maker's page is still fetched after Google passed", Via::ErrorPage,
-                 Ticked(true, false, true, false), true, {"myKey->Err.  "}},
-        TestCase{"user page without the key", Via::Forward,
-                 Ticked(false, false, false, true, "nokey"), false, {"TestURL->Err.  "}},
-        TestCase{"blank key is never found", Via::Forward,
-                 Ticked(false, false, false, true, "user", " \t "), false, {"TestURL->Err.  "}},
-        TestCase{"key trimmed at both ends", Via::Forward,
-                 Ticked(false, false, false, true, "user", "  Key 42\t "), true, {}}),
+        TestCase{"an error page passes the first two",
+                 Via::ErrorPage,
+                 Ticked(true, true, false, false),
+                 true,
+                 {}},
+        TestCase{"the maker's page is still fetched after Google passed",
+                 Via::ErrorPage,
+                 Ticked(true, false, true, false),
+                 true,
+                 {"myKey->Err.  "}},
+        TestCase{"user page without the key",
+                 Via::Forward,
+                 Ticked(false, false, false, true, "nokey"),
+                 false,
+                 {"TestURL->Err.  "}},
+        TestCase{"blank key is never found",
+                 Via::Forward,
+                 Ticked(false, false, false, true, "user", " \t "),
+                 false,
+                 {"TestURL->Err.  "}},
+        TestCase{"key trimmed at both ends",
+                 Via::Forward,
+                 Ticked(false, false, false, true, "user", "  Key 42\t "),
+                 true,
+                 {}}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) {

@@ -36,11 +36,11 @@ public:
         const std::string config = folder.Write(
             "tinyproxy.conf", "Port " + std::to_string(port_) +
                                   "\nListen 127.0.0.1\nAllow 127.0.0.1\nTimeout 10\nMaxClients 8\n"
-                                  "LogLevel Critical\nLogfile \"" + folder.File("tinyproxy.log") +
-                                  "\"\n");
+                                  "LogLevel Critical\nLogfile \"" +
+                                  folder.File("tinyproxy.log") + "\"\n");
         const char* argv[] = {kTinyproxy, "-d", "-c", config.c_str(), nullptr};
-        if (posix_spawn(&pid_, kTinyproxy, nullptr, nullptr, const_cast<char**>(argv),
-                        environ) != 0) {
+        if (posix_spawn(&pid_, kTinyproxy, nullptr, nullptr, const_cast<char**>(argv), environ) !=
+            0) {
             pid_ = 0;
             return;
         }
@@ -73,16 +73,17 @@ TEST(TinyproxyTest, PageArrivesByteForByteAndTheProxyWorks) {
     RecordingProgress progress;
 
     const auto page = NativePath(web.exeFolder.File("page.html"));
-    EXPECT_EQ(FetchThroughProxy(proxy.Address(), web.origin.Url("/big"), page,
-                                web.Setup().timeouts),
-              5003u);
+    EXPECT_EQ(
+        FetchThroughProxy(proxy.Address(), web.origin.Url("/big"), page, web.Setup().timeouts),
+        5003u);
     EXPECT_EQ(ReadFileBytesAt(page), std::string(5000, 'x') + "end");
 
     TempFolder lists;
     lists.Write("proxy.txt", proxy.Address() + "\r\n");
     RecordingLog log;
     bool stop = false;
-    ProxyTestRunSetup setup{web.Setup(), 1, [] { return TestChoice{true, false, true, false, "", ""}; }};
+    ProxyTestRunSetup setup{web.Setup(), 1,
+                            [] { return TestChoice{true, false, true, false, "", ""}; }};
     RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
     constexpr Cp1251Literal kWorks{"Работает - "};
     EXPECT_EQ(log.lines.at(1), kWorks + proxy.Address());

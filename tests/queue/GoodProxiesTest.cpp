@@ -52,13 +52,13 @@ TEST(GoodProxies, FinishedDownloadsGiveTheirProxyToEveryDownload) {
     const std::string goodList = run.queueDir.File("GoodProxy.txt");
     const std::string newQueue = run.queueDir.File("WithOnlyGoodProxyAdd.wjr");
     EXPECT_EQ(run.log.Utf8Lines(), (Lines{
-                                 kStarted,
-                                 "Всего уникальных адр. прокси 1",
-                                 "Удачных закачек всего  4",
-                                 "Работающих прокси найдено(использовались) 1",
-                                 "Очередь c рабочими прокси сохранена в файле " + newQueue,
-                                 "рабочие прокси сохранил в файле " + goodList,
-                             }));
+                                       kStarted,
+                                       "Всего уникальных адр. прокси 1",
+                                       "Удачных закачек всего  4",
+                                       "Работающих прокси найдено(использовались) 1",
+                                       "Очередь c рабочими прокси сохранена в файле " + newQueue,
+                                       "рабочие прокси сохранил в файле " + goodList,
+                                   }));
     EXPECT_EQ(run.queueDir.Read("GoodProxy.txt"), "p:1\r\n");
     EXPECT_EQ(run.exeDir.Read("temp.txt"), "p:1\r\n");
     EXPECT_EQ(run.queueDir.Read("default.wjr"), JoinLinesCrLf(kQueue));

@@ -36,7 +36,7 @@ TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
         UniqueProxyFile(dir.Write("proxy.txt", c.input), dir.File("queue.wjr"), log);
         EXPECT_EQ(dir.Read("proxy.txt"), c.output);
         EXPECT_EQ(log.Utf8Lines(), std::vector<std::string>{"Всего уникальных адр. прокси " +
-                                                      std::to_string(c.count)});
+                                                            std::to_string(c.count)});
     }
 }
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "settings/FontText.h"
-#include "settings/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
+#include "settings/FontText.h"
+#include "settings/Settings.h"
 
 using namespace vorlat;
 using Lines = std::vector<std::string>;

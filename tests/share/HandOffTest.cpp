@@ -36,8 +36,9 @@ TEST(HandOff, MagnetEncodingDigitGroupsAndNameOptions) {
     ResultRows rows(kNone);
     const std::string path = kSep + "Books" + kSep + Utf8ToCp1251("Мир 1.pdf");
     rows.AddTexts({"t", path, "M", "TTH", "5562906"});
-    rows.AddTexts({"t", kSep + "s" + kSep + "G?del.pdf", "", "T2", "7"},
-                  kSep + "s" + kSep + "G\xC3\xB6" "del.pdf");
+    rows.AddTexts({"t", kSep + "s" + kSep + "G?del.pdf", "", "T2", "7"}, kSep + "s" + kSep +
+                                                                             "G\xC3\xB6"
+                                                                             "del.pdf");
     EXPECT_EQ(MagnetLink(rows, 0, MagnetName::FileOnly),
               "magnet:?xt=urn:tree:tiger:TTH&xl=5562906&dn=%D0%9C%D0%B8%D1%80+1%2Epdf");
     EXPECT_EQ(MagnetLink(rows, 0, MagnetName::WithPath),
@@ -90,19 +91,18 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
     };
 
     OpenLocalCopy(rows, 0, roots, extension, NativePath(folder.File("exe")), shell, memo);
-    EXPECT_EQ(memo.Utf8Lines(), (Lines{"Открываю файл: " + full,
-                                       "не найден: " + roots[0] + kSep + full,
-                                       "не найден: " + roots[1] + kSep + full}));
+    EXPECT_EQ(memo.Utf8Lines(),
+              (Lines{"Открываю файл: " + full, "не найден: " + roots[0] + kSep + full,
+                     "не найден: " + roots[1] + kSep + full}));
     EXPECT_EQ(shell.opened, std::vector<std::filesystem::path>{NativePath(full)});
 
     memo.lines.clear();
     std::filesystem::create_directories(NativePath(folder.File("exe")));
     OpenLocalCopy(rows, 1, roots, extension, NativePath(folder.File("exe")), shell, memo);
     const std::string path = roots[1] + kSep + "12" + kSep + "abc";
-    EXPECT_EQ(memo.Utf8Lines(),
-              (Lines{"не найден: " + roots[0] + kSep + "12" + kSep + "abc",
-                     "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
-                     "Расширение файла: djvu"}));
+    EXPECT_EQ(memo.Utf8Lines(), (Lines{"не найден: " + roots[0] + kSep + "12" + kSep + "abc",
+                                       "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
+                                       "Расширение файла: djvu"}));
     ASSERT_EQ(shell.started.size(), 1u);
     EXPECT_EQ(shell.started[0].argument, path);
     EXPECT_EQ(folder.Read("exe/temp_ext.djvu"), " \r\n");

@@ -39,8 +39,9 @@ TEST(ShareIndex, EntryLinesValuesAndExtensions) {
     EXPECT_FALSE(ParseShareEntryLine("<Hash Type=\"TTH\" Root=\"T3\"/>", name, tth));
     EXPECT_FALSE(ParseShareEntryLine("<File Name=\"/x.pdf\"/>", name, tth));
 
-    EXPECT_EQ(DecodeXmlReferences("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
-              "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
+    EXPECT_EQ(
+        DecodeXmlReferences("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
+        "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
 
     EXPECT_EQ(ShareFileExtension("/books/a.PDF"), "PDF");
     EXPECT_EQ(ShareFileExtension("/books/a."), ".");
@@ -76,8 +77,9 @@ TEST(ShareIndex, LoadKeepsEntriesThatPassTheFilterWithOriginalNames) {
 // Names that 1251 holds keep no second copy: their original is made back from the 1251 name,
 // and must come out byte for byte, "?" in names included.
 TEST(ShareLists, OriginalNamesComeBackWhetherOrNot1251HoldsThem) {
-    const std::string originals[] = {"/s/What?.pdf", "/s/Основы «теории» № 2 – €.pdf",
-                                     "/s/Gödel?.pdf", "/s/日本.djvu", "", "/s/??.pdf"};
+    const std::string originals[] = {
+        "/s/What?.pdf", "/s/Основы «теории» № 2 – €.pdf", "/s/Gödel?.pdf", "/s/日本.djvu", "",
+        "/s/??.pdf"};
     ShareLists share;
     for (const std::string& original : originals)
         share.Add(Utf8ToCp1251Lossy(original), "TTH", original);
@@ -111,7 +113,9 @@ TEST(ShareSearch, RowsOfHitsWithoutDriveEmptyMd5AndSizeAndTheOriginalName) {
     EXPECT_EQ(WithoutDrive("ab"), "ab");
 
     ShareLists share;
-    share.Add("C:\\Books\\G?del.pdf", "TTHA", "C:\\Books\\G\xC3\xB6" "del.pdf");
+    share.Add("C:\\Books\\G?del.pdf", "TTHA",
+              "C:\\Books\\G\xC3\xB6"
+              "del.pdf");
     share.Add("/home/u/Topology.djvu", "tthb", "/home/u/Topology.djvu");
     RecordingProgress progress;
     struct Never final : RecordTexts {
@@ -129,5 +133,7 @@ TEST(ShareSearch, RowsOfHitsWithoutDriveEmptyMd5AndSizeAndTheOriginalName) {
     EXPECT_EQ(rows.Text(0, kColumnFind), "\\Books\\G?del.pdf");
     EXPECT_EQ(rows.Text(0, kColumnNameFiles), "C:\\Books\\G?del.pdf");
     EXPECT_EQ(rows.Text(0, kColumnTTH), "TTHA");
-    EXPECT_EQ(rows.OriginalName(0), "C:\\Books\\G\xC3\xB6" "del.pdf");
+    EXPECT_EQ(rows.OriginalName(0),
+              "C:\\Books\\G\xC3\xB6"
+              "del.pdf");
 }

@@ -15,10 +15,10 @@
 #include "platform/Paths.h"
 
 using namespace vorlat;
-using vorlat::test::TempFolder;
-using vorlat::test::WindowFixture;
 using vorlat::test::EnabledRecorder;
+using vorlat::test::TempFolder;
 using vorlat::test::U;
+using vorlat::test::WindowFixture;
 
 namespace {
 

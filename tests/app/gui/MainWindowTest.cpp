@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +16,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -24,12 +24,12 @@
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
-#include "results/ResultRows.h"
 #include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/LogSink.h"
 #include "platform/PlatformError.h"
 #include "platform/Progress.h"
+#include "results/ResultRows.h"
 
 using namespace vorlat;
 using vorlat::test::WindowFixture;
@@ -414,8 +414,12 @@ void MainWindowTest::logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives()
 void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
     TFormVorlat& window = fixture_->Open();
     const std::string title = Utf8ToCp1251("Автор - Книга");
-    window.Lg.Add({.title = title, .fileName = "a/b.pdf", .md5 = "MD5A", .tth = "TTHA",
-                   .size = "10", .extension = "pdf"});
+    window.Lg.Add({.title = title,
+                   .fileName = "a/b.pdf",
+                   .md5 = "MD5A",
+                   .tth = "TTHA",
+                   .size = "10",
+                   .extension = "pdf"});
     ResultRows rows = window.ResultLists->NewRows();
     rows.AddRecord(0);
     rows.AddTexts({"Second", "c/d.djvu", "", "TTHB", ""});

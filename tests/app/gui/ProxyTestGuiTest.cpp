@@ -89,12 +89,11 @@ void ProxyTestGuiTest::workingProxiesAreLoggedCountedAndWritten() {
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
     const QString deadText = ToQt(dead);
-    QCOMPARE(MemoLines(), (QStringList{U("Всего записей (адр. прокси) 2"),
-                                       U("Работает - ") + ToQt(good.Address()),
-                                       "127.0.0.1->Err.  " + deadText,
-                                       "127.0.0.1->Err.  " + deadText,
-                                       U("   Ошибка - ") + deadText,
-                                       U("Работающих прокси - 1")}));
+    QCOMPARE(
+        MemoLines(),
+        (QStringList{U("Всего записей (адр. прокси) 2"), U("Работает - ") + ToQt(good.Address()),
+                     "127.0.0.1->Err.  " + deadText, "127.0.0.1->Err.  " + deadText,
+                     U("   Ошибка - ") + deadText, U("Работающих прокси - 1")}));
     QCOMPARE(window_->StatusPanel0->text(), QString("2/2"));
     QCOMPARE(data_->Read("WorkingProxy.txt"), good.Address() + "\r\n");
     QCOMPARE(data_->Read("WorkingProxy.txt-save"), good.Address() + "\r\n");
@@ -113,10 +112,10 @@ void ProxyTestGuiTest::stopDuringAStalledFetchEndsTheRun() {
 
     window_->ButtonFindGoodProxy->click();
 
-    QCOMPARE(MemoLines(), (QStringList{U("Всего записей (адр. прокси) 2"),
-                                       "127.0.0.1->Err.  " + ToQt(stalling.Address()),
-                                       U("   Ошибка - ") + ToQt(stalling.Address()),
-                                       U("Работающих прокси - 0")}));
+    QCOMPARE(MemoLines(),
+             (QStringList{
+                 U("Всего записей (адр. прокси) 2"), "127.0.0.1->Err.  " + ToQt(stalling.Address()),
+                 U("   Ошибка - ") + ToQt(stalling.Address()), U("Работающих прокси - 0")}));
     QCOMPARE(good.Requests(), 0);
     QCOMPARE(data_->Read("WorkingProxy.txt"), std::string());
     QVERIFY(window_->ButtonFindGoodProxy->isEnabled());

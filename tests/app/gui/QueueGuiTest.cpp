@@ -14,10 +14,10 @@
 #include "queue/QueueFixtures.h"
 
 using namespace vorlat;
-using vorlat::test::TempFolder;
-using vorlat::test::WindowFixture;
 using vorlat::test::EnabledRecorder;
+using vorlat::test::TempFolder;
 using vorlat::test::U;
+using vorlat::test::WindowFixture;
 
 namespace {
 
@@ -188,7 +188,8 @@ void QueueGuiTest::goodProxiesComeFromFinishedDownloads() {
     const QStringList lines = MemoLines();
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines.first(), kGoodStarted);
-    QCOMPARE(lines.last(), U("рабочие прокси сохранил в файле ") + ToQt(data_->File("GoodProxy.txt")));
+    QCOMPARE(lines.last(),
+             U("рабочие прокси сохранил в файле ") + ToQt(data_->File("GoodProxy.txt")));
     QCOMPARE(data_->Read("GoodProxy.txt"), std::string("p:1\r\n"));
     QCOMPARE(ReadFileBytesAt(exeFolder / "temp.txt"), std::string("p:1\r\n"));
     QVERIFY(FileExists(data_->File("WithOnlyGoodProxyAdd.wjr")));

@@ -1,11 +1,11 @@
 // The search tab through the window: load on the first search, the search commands, details,
 // delete, Stop during a load, a failing first file.
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QComboBox>
 #include <QListWidget>
-#include <QAction>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,8 +18,8 @@
 #include "app/gui/GuiTestHelpers.h"
 #include "app/gui/WindowFixture.h"
 #include "common/RecordingShell.h"
-#include "platform/Files.h"
 #include "platform/Cp1251.h"
+#include "platform/Files.h"
 #include "platform/Paths.h"
 
 using namespace vorlat;
@@ -223,12 +223,16 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
 }
 
 void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
-    const std::string godel = data_->File("share") + "/G\xC3\xB6" "del, Escher, Bach.pdf";
+    const std::string godel = data_->File("share") +
+                              "/G\xC3\xB6"
+                              "del, Escher, Bach.pdf";
     data_->Write("HashIndex.xml",
                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<HashStore>\r\n"
-                 "<File Name=\"" + godel + "\" TimeStamp=\"1\" Root=\"TTHG\"/>\r\n"
-                 "<File Name=\"/share/Tom &amp; Jerry.pdf\" TimeStamp=\"2\" Root=\"TTHT\"/>\r\n"
-                 "</HashStore>\r\n");
+                 "<File Name=\"" +
+                     godel +
+                     "\" TimeStamp=\"1\" Root=\"TTHG\"/>\r\n"
+                     "<File Name=\"/share/Tom &amp; Jerry.pdf\" TimeStamp=\"2\" Root=\"TTHT\"/>\r\n"
+                     "</HashStore>\r\n");
     window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
     window_->EditPoisk->setText("");
     window_->ButtonPR->click();
@@ -262,7 +266,8 @@ void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
     window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
     window_->EditPoisk->setText("tom_&");
     window_->ButtonPR->click();
-    QCOMPARE(Column(window_->ListBoxNameFiles), QStringList{QString::fromStdU16String(file.u16string())});
+    QCOMPARE(Column(window_->ListBoxNameFiles),
+             QStringList{QString::fromStdU16String(file.u16string())});
     window_->ListBoxFind->setCurrentIndex(window_->ResultLists->index(0, 0));
     window_->ListBoxFDOpenDoc->trigger();
     QCOMPARE(shell.opened, std::vector<std::filesystem::path>{file});
@@ -270,16 +275,16 @@ void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
 
 void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
     const std::string copy = data_->Write("share/Алгебра.pdf", "x");
-    data_->Write("HashIndex.xml",
-                 "<File Name=\"" + Cp1251ToUtf8(copy) + "\" Root=\"TTHB\"/>\r\n" +
-                     "<File Name=\"/nowhere/c.pdf\" Root=\"TTHC\"/>\r\n");
+    data_->Write("HashIndex.xml", "<File Name=\"" + Cp1251ToUtf8(copy) + "\" Root=\"TTHB\"/>\r\n" +
+                                      "<File Name=\"/nowhere/c.pdf\" Root=\"TTHC\"/>\r\n");
     window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
     data_->Write("root/1/a.pdf", "x");
     window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
     Search("");
     for (int run = 0; run < 2; ++run) {
         window_->ButtonLgToPR->click();
-        QCOMPARE(Column(window_->ListBoxFind).value(1), "  Algebra Linear " + U("Автор") + " 2001 10");
+        QCOMPARE(Column(window_->ListBoxFind).value(1),
+                 "  Algebra Linear " + U("Автор") + " 2001 10");
         QCOMPARE(Column(window_->ListBoxNameFiles),
                  (QStringList{"1/a.pdf", ToQt(copy), "3/c.pdf"}));
         QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено2 из 3"));

@@ -122,8 +122,10 @@ void SettingsTabGuiTest::deleteAndClearRootFolders() {
 void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("edit");
-    QTest::newRow("CSV folder") << "ButtonGetDirCSV" << "EditDirCSV";
-    QTest::newRow("hash folder") << "ButtonGetDirTTH" << "EditDirTTH";
+    QTest::newRow("CSV folder") << "ButtonGetDirCSV"
+                                << "EditDirCSV";
+    QTest::newRow("hash folder") << "ButtonGetDirTTH"
+                                 << "EditDirTTH";
 }
 
 void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder() {
@@ -150,11 +152,21 @@ void SettingsTabGuiTest::filePickersFillTheirEdit_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("download list") << "ButtonGetNameFileZadan" << "EditNameFileZadan" << "save";
-    QTest::newRow("queue") << "ButtonGetFileNameWjr" << "EditFileNameWjr" << "save";
-    QTest::newRow("proxy list") << "ButtonGetFileNameProxy" << "EditFileNameProxy" << "save";
-    QTest::newRow("share index") << "ButtonGetHashIndex" << "EditHashIndex" << "open";
-    QTest::newRow("DC client") << "ButtonGetPathDC" << "EditPathDC" << "open";
+    QTest::newRow("download list") << "ButtonGetNameFileZadan"
+                                   << "EditNameFileZadan"
+                                   << "save";
+    QTest::newRow("queue") << "ButtonGetFileNameWjr"
+                           << "EditFileNameWjr"
+                           << "save";
+    QTest::newRow("proxy list") << "ButtonGetFileNameProxy"
+                                << "EditFileNameProxy"
+                                << "save";
+    QTest::newRow("share index") << "ButtonGetHashIndex"
+                                 << "EditHashIndex"
+                                 << "open";
+    QTest::newRow("DC client") << "ButtonGetPathDC"
+                               << "EditPathDC"
+                               << "open";
 }
 
 void SettingsTabGuiTest::filePickersFillTheirEdit() {
@@ -201,8 +213,10 @@ void SettingsTabGuiTest::fontReachesAllFiveResultViews() {
     chosen.setItalic(true);
     dialogs_->fontAnswers = {std::nullopt, chosen};
     auto trigger = [&] {
-        if (byPopup) window_->ListBoxFSFont->trigger();
-        else window_->ButtonFontListBoxFind->click();
+        if (byPopup)
+            window_->ListBoxFSFont->trigger();
+        else
+            window_->ButtonFontListBoxFind->click();
     };
 
     trigger();

@@ -74,7 +74,8 @@ void TourGuiTest::Search(const QString& expression) {
 }
 
 void TourGuiTest::settingsPointAtTheExamples() {
-    QCOMPARE(window_->EditDirCSV->text(), QString::fromStdU16String(Example("catalogue").u16string()));
+    QCOMPARE(window_->EditDirCSV->text(),
+             QString::fromStdU16String(Example("catalogue").u16string()));
     QCOMPARE(window_->RootFolders(), std::vector<std::string>{FromNativePath(Example("library"))});
 }
 
@@ -106,8 +107,9 @@ void TourGuiTest::shareSearchAndOpeningAFile() {
     window_->EditPoisk->setText("linear");
     window_->ButtonPR->click();
     QCOMPARE(window_->ListBoxNameFiles->model()->rowCount(), 3);
-    QVERIFY(Column(window_->ListBoxNameFiles).value(0).endsWith(
-        U("Справочник of Введение химии Linear Theory.pdf")));
+    QVERIFY(Column(window_->ListBoxNameFiles)
+                .value(0)
+                .endsWith(U("Справочник of Введение химии Linear Theory.pdf")));
     // A shared copy opens as a document; a library file with the program for its extension.
     window_->ListBoxFind->setCurrentIndex(window_->ListBoxFind->model()->index(0, 0));
     window_->ListBoxFDOpenDoc->trigger();

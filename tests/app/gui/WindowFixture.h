@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "app/QtText.h"
-#include "platform/Cp1251.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/gui/ScriptedDialogs.h"
 #include "common/TempFolder.h"
+#include "platform/Cp1251.h"
 
 namespace vorlat::test {
 
