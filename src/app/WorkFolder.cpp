@@ -11,9 +11,20 @@ bool FolderAcceptsNewFiles(const QString& folder) {
     return probe.open();  // removed again when probe goes
 }
 
+QString InstalledProgramFolder() {
+#ifdef VORLAT_INSTALL_BINDIR
+    return QStringLiteral(VORLAT_INSTALL_BINDIR);
+#else
+    return {};
+#endif
+}
+
 QString WorkFolder(const QString& exeFolder,
                    const std::function<bool(const QString&)>& acceptsNewFiles) {
-    if (acceptsNewFiles(exeFolder)) return exeFolder;
+    const QString program = QDir(exeFolder).canonicalPath();
+    const bool isInstalled = !program.isEmpty() && !InstalledProgramFolder().isEmpty() &&
+                             program == QDir(InstalledProgramFolder()).canonicalPath();
+    if (!isInstalled && acceptsNewFiles(exeFolder)) return exeFolder;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return QDir::toNativeSeparators(config);

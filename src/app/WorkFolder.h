@@ -9,10 +9,14 @@ namespace vorlat {
 // do not stop every user (root) and do not tell of read-only mounts.
 bool FolderAcceptsNewFiles(const QString& folder);
 
+// The folder `cmake --install` and the package put the program in; empty on Windows, where the
+// program is a portable copy.
+QString InstalledProgramFolder();
+
 // Where the settings files and the work files live: the executable's folder when a file can be
 // made there (a portable copy carries its settings along), otherwise the user's configuration
-// folder for the program, created when missing (an installed program's folder is not the
-// user's to write).
+// folder for the program, created when missing. An installed program never writes beside
+// itself, even for root: files left in the system's program folder would outlive the package.
 QString WorkFolder(
     const QString& exeFolder,
     const std::function<bool(const QString&)>& acceptsNewFiles = FolderAcceptsNewFiles);

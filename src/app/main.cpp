@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/CloseOnTermination.h"
 #include "app/QtDialogs.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     vorlat::TFormVorlat window(dialogs, vorlat::WorkFolder(QApplication::applicationDirPath()));
     vorlat::TFormEdit formEdit(&window);
     window.SetFormEdit(&formEdit);
+    vorlat::CloseOnTermination(window);
     window.show();
     return application.exec();
 }

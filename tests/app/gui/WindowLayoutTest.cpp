@@ -5,8 +5,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <csignal>
 #include <memory>
 
+#include "app/CloseOnTermination.h"
 #include "app/LogView.h"
 #include "app/WorkFolder.h"
 #include "app/gui/WindowFixture.h"
@@ -29,6 +31,8 @@ private slots:
     void writableFolderKeepsTheSettings();
     void unwritableFolderSendsThemToTheUsersConfiguration();
     void writeProbeIsATrialNotAGuess();
+    void installedProgramNeverWritesBesideItself();
+    void terminationSignalClosesTheWindow();
 };
 
 void WindowLayoutTest::everyMainTabCaptionShowsAtStart() {
@@ -110,3 +114,32 @@ void WindowLayoutTest::writeProbeIsATrialNotAGuess() {
 
 QTEST_MAIN(WindowLayoutTest)
 #include "WindowLayoutTest.moc"
+
+void WindowLayoutTest::installedProgramNeverWritesBesideItself() {
+#ifdef _WIN32
+    QSKIP("the Windows program is a portable copy");
+#endif
+    const QString installed = InstalledProgramFolder();
+    QVERIFY(!installed.isEmpty());
+    QDir().mkpath(installed);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const auto writable = [](const QString&) { return true; };
+    QCOMPARE(QDir::fromNativeSeparators(WorkFolder(installed, writable)), config);
+    QCOMPARE(QDir::fromNativeSeparators(WorkFolder(installed + "/", writable)), config);
+    // A folder that does not exist is no installed program's.
+    QCOMPARE(WorkFolder("/no/such/folder", writable), QString("/no/such/folder"));
+}
+
+void WindowLayoutTest::terminationSignalClosesTheWindow() {
+#ifdef _WIN32
+    QSKIP("no termination signals on Windows");
+#else
+    WindowFixture fixture;
+    TFormVorlat& window = fixture.Open();
+    CloseOnTermination(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::raise(SIGTERM);
+    QTRY_VERIFY(!window.isVisible());
+#endif
+}
