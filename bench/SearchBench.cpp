@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     vorlat::SetProgressSink(&progress);
     QuietLog log;
     bool stop = false;
-    vorlat::LoadCatalogOptions options;
+    vorlat::CatalogFileOptions options;
     options.csvFolder = csvFolder;
 
     // Only the load, that many times, for perf.

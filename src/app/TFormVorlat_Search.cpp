@@ -30,7 +30,7 @@ std::optional<std::size_t> TFormVorlat::SelectedHit() const {
 }
 
 void TFormVorlat::LoadCatalog() {
-    LoadCatalogOptions options;
+    CatalogFileOptions options;
     options.csvFolder = FromQt(EditDirCSV->text());
     options.extensions = FromQt(EditExt->text());
     options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/CatalogFileOptions.h"
 #include "platform/LogSink.h"
 #include "results/ResultRows.h"
 
@@ -11,20 +12,12 @@ namespace vorlat {
 
 struct CatalogLists;
 
-// What the catalogue is loaded from, as the first tab holds it (1251 texts).
-struct LoadCatalogOptions {
-    std::string csvFolder;
-    std::string extensions;  // wanted extensions, each followed by ";"; blank: all
-    bool utf8ToAnsi = true;
-    bool requireFilename = true;
-};
-
 // Fills the catalogue from the *.csv files of the folder: clears the log and the catalogue,
 // clears stopRequested and tests it after every line; a file without the needed columns ends
 // the load (log line, beeps); a file that is not UTF-8 is logged and gives nothing. The TTH
 // index is sorted at the end, a stopped load included. A file that cannot be read or a line
 // with too few fields clears the catalogue and throws PlatformError.
-void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSink& log,
+void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSink& log,
                  bool& stopRequested);
 
 // The records whose title line, MD5 and TTH satisfy the expression (letter case ignored), as

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogFileOptions.h"
 #include "platform/LogSink.h"
 #include "platform/ScanFolder.h"
 
@@ -10,15 +11,12 @@ namespace vorlat {
 
 class DownloadCandidates;
 
-// What the download list is built from, as the first tab holds it (1251 texts).
-struct DownloadListOptions {
-    std::string csvFolder;        // the catalogue's *.csv files
-    std::string extensions;       // wanted extensions, each followed by ";"; blank: all
-    std::string tthFolder;        // *.xml files in which the TTHs of the files already held occur
-    std::string url;              // the download address prefix; the MD5 is appended
-    std::string outputPath;       // the download list written
-    bool utf8ToAnsi = true;       // catalogue files are UTF-8 and converted to 1251
-    bool requireFilename = true;  // records with a blank Filename are left out
+// What the download list is built from, as the first tab holds it (1251 texts): the
+// catalogue files as the load reads them, and the list's own inputs.
+struct DownloadListOptions : CatalogFileOptions {
+    std::string tthFolder;   // *.xml files in which the TTHs of the files already held occur
+    std::string url;         // the download address prefix; the MD5 is appended
+    std::string outputPath;  // the download list written
 };
 
 // Writes a download address for every catalogue file that passes the filters and whose TTH

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "catalog/CatalogCommands.h"
-#include "catalog/CatalogFileReader.h"
+#include "catalog/CatalogFileLoop.h"
 #include "catalog/CatalogLists.h"
 #include "catalog/CsvIndex.h"
-#include "catalog/DownloadListTexts.h"
 #include "platform/Cp1251.h"
-#include "platform/ExtensionFilter.h"
 #include "platform/FastUtf8.h"
 #include "platform/LineCount.h"
 #include "platform/Paths.h"
@@ -104,41 +102,50 @@ void ReserveForTheRest(std::size_t lines, std::uintmax_t fileBytes, std::uintmax
     catalog.Reserve(catalog.Count() + expected);
 }
 
-// Appends the records of a file of fileBytes, restBytes with the files after it; false when
-// the file is not UTF-8 (nothing of it is kept).
-bool LoadFile(const ScannedFile& file, std::uintmax_t fileBytes, std::uintmax_t restBytes,
-              const CsvColumnMap& map, const LoadCatalogOptions& options,
-              ExtensionFilter& extensions, CatalogLists& catalog, bool& stopRequested) {
-    const std::size_t lines = CountLinesInFile(file.path);
-    const std::string lineCount = std::to_string(lines);
-    ReserveForTheRest(lines, fileBytes, restBytes, catalog);
-    const CatalogLists::Mark fileStart = catalog.Position();
-    CatalogFileReader reader(file, map, options.utf8ToAnsi);
-    RecordWriter writer(reader, options.utf8ToAnsi, catalog);
-    for (;;) {
-        const CatalogFileReader::Line line = reader.Next();
-        if (line == CatalogFileReader::Line::End) break;
-        if (line == CatalogFileReader::Line::NotUtf8) {
-            catalog.Rewind(fileStart);
-            return false;
-        }
-        if (line == CatalogFileReader::Line::Record &&
-            extensions.Passes(reader.Field(CatalogColumn::Extension), options.utf8ToAnsi) &&
-            (!options.requireFilename || !Trim(reader.Field(CatalogColumn::Filename)).empty())) {
-            writer.AddCurrentRecord();
-        }
+// Writes every record read into the catalogue, reserving room file by file and showing every
+// thousandth line.
+class CatalogLoader {
+public:
+    CatalogLoader(const std::vector<ScannedFile>& files, bool fromUtf8, const bool& stopRequested,
+                  CatalogLists& catalog)
+        : bytesFrom_(BytesFromEachFile(files)),
+          fromUtf8_(fromUtf8),
+          stopRequested_(stopRequested),
+          catalog_(catalog) {}
+
+    void BeginFile(std::size_t k, const ScannedFile& file) {
+        const std::size_t lines = CountLinesInFile(file.path);
+        lineCount_ = std::to_string(lines);
+        ReserveForTheRest(lines, bytesFrom_[k] - bytesFrom_[k + 1], bytesFrom_[k], catalog_);
+        fileStart_ = catalog_.Position();
+    }
+
+    void AddRecord(const CatalogFileReader& reader) {
+        RecordWriter(reader, fromUtf8_, catalog_).AddCurrentRecord();
+    }
+
+    void DropFile() { catalog_.Rewind(fileStart_); }
+
+    bool KeepReading(const CatalogFileReader& reader) {
         // Line j of the file counts the header as line 0.
         const std::size_t j = reader.LineNumber() - 1;
         if (j % kProgressEvery == 0)
-            ShowProgress(" Load... " + std::to_string(j + 1) + "/" + lineCount);
-        if (stopRequested) break;
+            ShowProgress(" Load... " + std::to_string(j + 1) + "/" + lineCount_);
+        return !stopRequested_;
     }
-    return true;
-}
+
+private:
+    const std::vector<std::uintmax_t> bytesFrom_;
+    const bool fromUtf8_;
+    const bool& stopRequested_;
+    CatalogLists& catalog_;
+    std::string lineCount_;
+    CatalogLists::Mark fileStart_{};
+};
 
 }  // namespace
 
-void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSink& log,
+void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSink& log,
                  bool& stopRequested) {
     ShowProgress(search_texts::kLoading);
     log.Clear();
@@ -146,26 +153,10 @@ void LoadCatalog(const LoadCatalogOptions& options, CatalogLists& catalog, LogSi
     stopRequested = false;
     std::vector<ScannedFile> files;
     ScanFolder(options.csvFolder + kPathSeparator, "*.csv", files);
-    ExtensionFilter extensions(options.extensions);
-    const std::string fileCount = std::to_string(files.size());
-    const std::vector<std::uintmax_t> bytesFrom = BytesFromEachFile(files);
+    CatalogLoader loader(files, options.utf8ToAnsi, stopRequested, catalog);
     try {
-        for (std::size_t k = 0; k < files.size(); ++k) {
-            const ScannedFile& file = files[k];
-            ShowProgress(std::to_string(k + 1) + " " + fileCount + " Load... " + file.text);
-            CsvColumnMap map;
-            if (!ReadCsvHeader(file.path, map)) {
-                log.Add(download_list_texts::kNoNeededFields + file.text);
-                SystemBeep();
-                PauseMs(2000);
-                SystemBeep();
-                break;
-            }
-            if (!LoadFile(file, bytesFrom[k] - bytesFrom[k + 1], bytesFrom[k], map, options,
-                          extensions, catalog, stopRequested))
-                log.Add(download_list_texts::kFileNotUtf8 + file.text);
-            if (stopRequested) break;
-        }
+        // The load counts its files from 1.
+        ReadCatalogFiles(files, options, 1, log, stopRequested, loader);
     } catch (...) {
         // The next search loads afresh once the file is mended.
         catalog.Clear();

@@ -43,7 +43,7 @@ protected:
     RecordingProgress progress;
     RecordingLog log;
     bool stop = true;  // left set by an earlier Stop: a load starts by clearing it
-    LoadCatalogOptions options;
+    CatalogFileOptions options;
     CatalogLists catalog;
 };
 
