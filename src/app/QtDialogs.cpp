@@ -17,6 +17,9 @@ std::optional<QString> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mod
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
+    // The save pickers name files that are meant to exist (the queue, the proxy list, the task
+    // file) and are only written later, so asking about overwriting would be a false alarm.
+    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultExt);
     if (!startFile.isEmpty()) dialog.selectFile(startFile);
@@ -34,11 +37,19 @@ void QtDialogs::ShowError(const QString& message) {
 
 std::optional<QString> QtDialogs::ChooseFolder(QWidget* owner, const QString& prompt,
                                                const QString& start) {
-    // The window passes a start folder only when it exists.
-    const QString chosen =
-        QFileDialog::getExistingDirectory(owner, prompt, start, QFileDialog::ShowDirsOnly);
-    if (chosen.isEmpty()) return std::nullopt;
-    return QDir::toNativeSeparators(chosen);
+    // The window passes a start folder only when it exists. The chooser picks folders that are
+    // there and makes none, so it is Qt's own dialog, read-only, without its new-folder button.
+    QFileDialog dialog(owner, prompt, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog |
+                      QFileDialog::ReadOnly);
+    if (auto* newFolder = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton"))) {
+        newFolder->hide();
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
 
 std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const QString& title,

@@ -1,0 +1,103 @@
+// The real file and folder pickers, answered from a timer while they run modally.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "app/QtDialogs.h"
+
+using namespace vorlat;
+
+namespace {
+
+// Runs answer on the first file dialog that comes up, and answers any message box that follows
+// with yes, noting that one was asked.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(std::function<void(QFileDialog&)> answer) : answer_(std::move(answer)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+        timer_.start();
+    }
+    bool AskedQuestion() const { return askedQuestion_; }
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = VisibleMessageBox()) {
+            askedQuestion_ = true;
+            if (auto* yes = box->button(QMessageBox::Yes)) {
+                yes->click();
+            } else {
+                box->accept();
+            }
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !answered_) {
+            answered_ = true;
+            // Answered outside this timer's slot, so the timer can still see a question it raises.
+            QTimer::singleShot(0, dialog, [this, dialog] { answer_(*dialog); });
+        }
+    }
+
+    static QMessageBox* VisibleMessageBox() {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(widget);
+            if (box && box->isVisible()) return box;
+        }
+        return nullptr;
+    }
+
+    std::function<void(QFileDialog&)> answer_;
+    QTimer timer_;
+    bool answered_ = false;
+    bool askedQuestion_ = false;
+};
+
+}  // namespace
+
+class QtDialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveDialogTakesAnExistingFileWithoutAsking();
+    void folderChooserMakesNoFolders();
+};
+
+void QtDialogsTest::saveDialogTakesAnExistingFileWithoutAsking() {
+    QTemporaryDir folder;
+    const QString queue = folder.filePath(QStringLiteral("Queue.wjr"));
+    QFile file(queue);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtDialogs dialogs;
+    DialogAnswerer answerer([](QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); });
+    const auto chosen =
+        dialogs.SaveFile(nullptr, QStringLiteral("Queue"), QStringLiteral("*.wjr (*.wjr)"),
+                         QStringLiteral("wjr"), queue);
+    QVERIFY(!answerer.AskedQuestion());
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, QDir::toNativeSeparators(queue));
+}
+
+void QtDialogsTest::folderChooserMakesNoFolders() {
+    QTemporaryDir folder;
+    bool newFolderOffered = true;
+    QtDialogs dialogs;
+    DialogAnswerer answerer([&](QFileDialog& dialog) {
+        auto* button = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton"));
+        newFolderOffered = button != nullptr && button->isVisibleTo(&dialog);
+        static_cast<QDialog&>(dialog).accept();
+    });
+    const auto chosen =
+        dialogs.ChooseFolder(nullptr, QStringLiteral(" Выбор папки "), folder.path());
+    QVERIFY(!newFolderOffered);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(*chosen, QDir::toNativeSeparators(folder.path()));
+}
+
+QTEST_MAIN(QtDialogsTest)
+#include "QtDialogsTest.moc"
