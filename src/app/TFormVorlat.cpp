@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -16,8 +15,8 @@
 #include "app/GuiProgressSink.h"
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
+#include "app/ResultsPanel.h"
 #include "app/SiteNames.h"
-#include "app/WidgetAppearance.h"
 #include "app/WidgetFactory.h"
 #include "settings/Settings.h"
 
@@ -45,26 +44,18 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     BuildLibraryTab();
     BuildMagnetTab();
     BuildStatusBar();
-    BuildPopupMenu();
     BuildDialogComponents();
-
-    ListBoxFindFont = ResultListsStartFont();
-    ApplyAppearance(*ListBoxFind, ListBoxFindFont, ListBoxFindColor);
-    MemoFulNFont = MemoFulNStartFont();
-    ApplyAppearance(*MemoFulN, MemoFulNFont, MemoFulNColor);
 
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
     memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
-    memoFulNSink_ = std::make_unique<MemoLogSink>(*MemoFulN);
     progress_ = std::make_unique<GuiProgressSink>(
         *StatusPanel0, *StatusPanel1,
         std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
-                                      memoFulNSink_.get()});
+                                      &Results->DetailsLog()});
     SetProgressSink(progress_.get());
 
     PageControlAll->setCurrentWidget(TabSheet3);
     PageControlBibl->setCurrentWidget(TabSheet4);
-    PageControlFind->setCurrentWidget(TabSheet6);
     resize(std::max(741, minimumSizeHint().width()), 593);
 
     BindHandlers();
@@ -122,23 +113,25 @@ void TFormVorlat::BindHandlers() {
     }
 
     const std::pair<QAction*, Handler> items[] = {
-        {ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
-        {ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
-        {ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
-        {ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
-        {ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
-        {ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
-        {ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
+        {Results->ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
+        {Results->ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
+        {Results->ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
+        {Results->ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
+        {Results->ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
+        {Results->ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
+        {Results->ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
     };
     for (const auto& [item, handler] : items) {
         BindSignal(item, &QAction::triggered, handler);
     }
 
     // A click, and a change of the current row by mouse or keyboard, show the hit's details.
-    BindSignal(ListBoxFind, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
-    BindSignal(ListBoxFind->selectionModel(), &QItemSelectionModel::currentRowChanged,
+    QListView* list = Results->ListBoxFind;
+    BindSignal(list, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
+    BindSignal(list->selectionModel(), &QItemSelectionModel::currentRowChanged,
                &TFormVorlat::ListBoxFindClick);
-    BindSignal(ListBoxFind, &QListView::doubleClicked, &TFormVorlat::ListBoxFindDblClick);
+    // A double click is "Открыть файл": held off with it while the rows are rebuilt.
+    connect(list, &QListView::doubleClicked, Results->ListBoxFDOpenDoc, &QAction::trigger);
 }
 
 void TFormVorlat::RunHandler(const std::function<void()>& handler) {
@@ -168,25 +161,6 @@ LogSink& TFormVorlat::MemoLogLog() {
 }
 LogSink& TFormVorlat::MemoLogInPrLog() {
     return *memoLogInPrSink_;
-}
-LogSink& TFormVorlat::MemoFulNLog() {
-    return *memoFulNSink_;
-}
-
-void TFormVorlat::SetResultListsAppearance(const FontSpec& font, ColorNumber background) {
-    ListBoxFindFont = font;
-    ListBoxFindColor = background;
-    for (QListView* view : {ListBoxFind, ListBoxNameFiles, ListBoxMD5, ListBoxTTH, ListBoxSize}) {
-        ApplyAppearance(*view, font, background);
-        view->repaint();
-    }
-}
-
-void TFormVorlat::SetMemoFulNAppearance(const FontSpec& font, ColorNumber background) {
-    MemoFulNFont = font;
-    MemoFulNColor = background;
-    ApplyAppearance(*MemoFulN, font, background);
-    MemoFulN->repaint();
 }
 
 void TFormVorlat::ButtonStopClick() {

@@ -17,20 +17,15 @@
 #include "settings/ProxyTestPages.h"
 #include "share/ShareLists.h"
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListView;
 class QListWidget;
-class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
-class QSplitter;
 class QTabWidget;
 class QTextBrowser;
 
@@ -42,9 +37,8 @@ class GuiProgressSink;
 class LogSink;
 class LogView;
 class LogViewSink;
-class MemoLogSink;
 class RadioGroup;
-class ResultListModel;
+class ResultsPanel;
 struct SettingsValues;
 class TFormEdit;
 
@@ -80,12 +74,6 @@ public:
     QTabWidget* PageControlBibl = nullptr;
     QWidget* TabSheet4 = nullptr;
     QWidget* TabSheet5 = nullptr;
-    QTabWidget* PageControlFind = nullptr;
-    QWidget* TabSheet6 = nullptr;
-    QWidget* TabSheet7 = nullptr;
-    QWidget* TabSheet8 = nullptr;
-    QWidget* TabSheet9 = nullptr;
-    QWidget* TabSheet10 = nullptr;
     QWidget* TabSheet11 = nullptr;
 
     // Download list.
@@ -151,16 +139,8 @@ public:
     QPushButton* ButtonTestFilesYes = nullptr;
     QPushButton* ButtonTestFilesNo = nullptr;
     QPushButton* ButtonPoiskInFind = nullptr;
-    QListView* ListBoxFind = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QPlainTextEdit* MemoFulN = nullptr;
-    QListView* ListBoxNameFiles = nullptr;
-    QListView* ListBoxMD5 = nullptr;
-    QListView* ListBoxTTH = nullptr;
-    QListView* ListBoxSize = nullptr;
-    // The rows shown by the five result views.
-    ResultListModel* ResultLists = nullptr;
+    // The five result pages, the details and the popup menu of the results.
+    ResultsPanel* Results = nullptr;
 
     // Search settings.
     QGroupBox* GBoxRootLG = nullptr;
@@ -193,16 +173,6 @@ public:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
 
-    // Popup menu of ListBoxFind; its shortcuts act while ListBoxFind has the focus.
-    QMenu* PMenuListBoxF = nullptr;
-    QAction* ListBoxFDOpenDoc = nullptr;
-    QAction* ListBoxFDLoadHttp = nullptr;
-    QAction* ListBoxFDLoadHttpAll = nullptr;
-    QAction* ListBoxFDLoad = nullptr;
-    QAction* ListBoxFDelFromList = nullptr;
-    QAction* ListBoxFSFont = nullptr;
-    QAction* ListBoxFSBackground = nullptr;
-
     // Dialog components.
     FileDialogSpec SaveDialogUrl;
     FileDialogSpec SaveDialogWrj;
@@ -217,15 +187,6 @@ public:
 
     // Set by either Stop button; cleared by the operations that honour it when they start.
     bool StopRequested = false;
-
-    // Appearance as the settings file keeps it: ListBoxFind's is shared by the five result
-    // views. The numbers are kept as chosen so they are written back unchanged.
-    FontSpec ListBoxFindFont;
-    ColorNumber ListBoxFindColor = kSystemColorWindow;
-    FontSpec MemoFulNFont;
-    ColorNumber MemoFulNColor = kSystemColorWindow;
-    void SetResultListsAppearance(const FontSpec& font, ColorNumber background);
-    void SetMemoFulNAppearance(const FontSpec& font, ColorNumber background);
 
     // The catalogue and the share, loaded by the first command that needs them.
     CatalogLists Lg;
@@ -243,10 +204,9 @@ public:
     ProxyTestPages ProxyTestPageSettings;
     FetchTimeouts ProxyFetchTimeouts;
 
-    // Log sinks of the two log memos and of the details memo.
+    // Log sinks of the two log memos.
     LogSink& MemoLogLog();
     LogSink& MemoLogInPrLog();
-    LogSink& MemoFulNLog();
 
     // Runs a command: an exception it does not handle is shown in the error box, and the
     // waiting log lines and status text are put on screen afterwards.
@@ -305,17 +265,12 @@ public:
     void FilterByLocalFiles(bool wish);
     // The rows of ListBoxRootLG, in order.
     std::vector<std::string> RootFolders() const;
-    // The selected row of ListBoxFind, when there is one below the row count.
-    std::optional<std::size_t> SelectedHit() const;
     // The selected entry of CBoxMirrorLG, when one is.
     std::optional<std::string> SelectedMirror() const;
     // Download addresses into the details memo and onto the clipboard.
     void ShowAndCopyAddresses(const std::vector<std::string>& lines);
 
 private:
-    friend class SearchBracket;
-    bool searchRunning_ = false;
-
     using Handler = void (TFormVorlat::*)();
 
     void BuildDownloadListTab();
@@ -325,7 +280,6 @@ private:
     void BuildSearchSettingsTab();
     void BuildMagnetTab();
     void BuildStatusBar();
-    void BuildPopupMenu();
     void BuildDialogComponents();
     void BindHandlers();
     template <class Sender, class Signal>
@@ -337,6 +291,9 @@ private:
 
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
+    // The search tab's commands that rebuild the rows, disabled while one runs.
+    std::vector<QWidget*> SearchCommands() const;
+
     void LoadSettingsFile(const std::filesystem::path& path);
     void LoadRootList(const std::filesystem::path& path);
     void LoadMirrorList(const std::filesystem::path& path);
@@ -347,7 +304,6 @@ private:
     Shell* shell_;
     std::unique_ptr<LogViewSink> memoLogSink_;
     std::unique_ptr<LogViewSink> memoLogInPrSink_;
-    std::unique_ptr<MemoLogSink> memoFulNSink_;
     std::unique_ptr<GuiProgressSink> progress_;
     bool destroyed_ = false;
 };

@@ -5,15 +5,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/ResultListModel.h"
+#include "app/ResultsPanel.h"
 #include "app/SiteNames.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
@@ -21,41 +18,6 @@
 namespace vorlat {
 
 using namespace ui;
-
-namespace {
-
-QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption) {
-    auto* page = new QWidget;
-    page->setObjectName(name);
-    tabs->addTab(page, caption);
-    return page;
-}
-
-QListView* ResultView(QWidget* parent, const char* name, ResultListModel* model,
-                      ResultColumn column) {
-    auto* view = new QListView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setModelColumn(column);
-    // Millions of rows: one row height for all, no per-row measuring.
-    view->setUniformItemSizes(true);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
-
-// A result tab that holds only its view.
-QListView* ResultPage(QTabWidget* tabs, const char* pageName, const QString& caption,
-                      const char* viewName, ResultListModel* model, ResultColumn column) {
-    QWidget* page = AddPage(tabs, pageName, caption);
-    QListView* view = ResultView(page, viewName, model, column);
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view);
-    return view;
-}
-
-}  // namespace
 
 void TFormVorlat::BuildLibraryTab() {
     TabSheet3 = AddPage(PageControlAll, "TabSheet3", "Библиотеки");
@@ -96,43 +58,8 @@ void TFormVorlat::BuildSearchTab() {
     }
     column->addWidget(GroupBoxPoisk);
 
-    PageControlFind = new QTabWidget(TabSheet4);
-    PageControlFind->setObjectName("PageControlFind");
-    column->addWidget(PageControlFind, 1);
-    ResultLists = new ResultListModel(Lg, this);
-    ResultLists->setObjectName("ResultLists");
-
-    TabSheet6 = AddPage(PageControlFind, "TabSheet6", "Авторы+Названия");
-    Splitter1 = new QSplitter(Qt::Vertical, TabSheet6);
-    Splitter1->setObjectName("Splitter1");
-    Splitter1->setChildrenCollapsible(false);
-    ListBoxFind = ResultView(Splitter1, "ListBoxFind", ResultLists, kColumnFind);
-    GroupBox2 = Group(Splitter1, "GroupBox2", "  Информация ");
-    MemoFulN = Memo(GroupBox2, "MemoFulN");
-    MemoFulN->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    (new QVBoxLayout(GroupBox2))->addWidget(MemoFulN);
-    Splitter1->addWidget(ListBoxFind);
-    Splitter1->addWidget(GroupBox2);
-    Splitter1->setStretchFactor(0, 3);
-    Splitter1->setStretchFactor(1, 1);
-    {
-        auto* page = new QVBoxLayout(TabSheet6);
-        page->setContentsMargins(0, 0, 0, 0);
-        page->addWidget(Splitter1);
-    }
-
-    ListBoxNameFiles = ResultPage(PageControlFind, "TabSheet7", "Файлы", "ListBoxNameFiles",
-                                  ResultLists, kColumnNameFiles);
-    ListBoxMD5 =
-        ResultPage(PageControlFind, "TabSheet8", "MD5", "ListBoxMD5", ResultLists, kColumnMD5);
-    ListBoxTTH =
-        ResultPage(PageControlFind, "TabSheet9", "TTH", "ListBoxTTH", ResultLists, kColumnTTH);
-    ListBoxSize =
-        ResultPage(PageControlFind, "TabSheet10", "Size", "ListBoxSize", ResultLists, kColumnSize);
-    TabSheet7 = ListBoxNameFiles->parentWidget();
-    TabSheet8 = ListBoxMD5->parentWidget();
-    TabSheet9 = ListBoxTTH->parentWidget();
-    TabSheet10 = ListBoxSize->parentWidget();
+    Results = new ResultsPanel(Lg, TabSheet4);
+    column->addWidget(Results, 1);
 }
 
 void TFormVorlat::BuildSearchSettingsTab() {

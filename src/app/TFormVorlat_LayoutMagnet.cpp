@@ -1,12 +1,8 @@
-// Controls of the magnet tab, the status bar, the popup menu of ListBoxFind and the dialog
-// components.
-#include <QAction>
+// Controls of the magnet tab, the status bar and the dialog components.
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
-#include <QMenu>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,36 +73,6 @@ void TFormVorlat::BuildStatusBar() {
     StatusPanel1->setMinimumWidth(50);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
-}
-
-void TFormVorlat::BuildPopupMenu() {
-    PMenuListBoxF = new QMenu(this);
-    PMenuListBoxF->setObjectName("PMenuListBoxF");
-    auto add = [this](const char* name, const QString& caption, const QKeySequence& keys) {
-        auto* action = new QAction(caption, PMenuListBoxF);
-        action->setObjectName(name);
-        action->setShortcut(keys);
-        // Keys act only while the result list has the focus.
-        action->setShortcutContext(Qt::WidgetShortcut);
-        PMenuListBoxF->addAction(action);
-        ListBoxFind->addAction(action);
-        return action;
-    };
-    ListBoxFDOpenDoc = add("ListBoxFDOpenDoc", "Открыть файл", QKeySequence(Qt::Key_F3));
-    ListBoxFDLoadHttp =
-        add("ListBoxFDLoadHttp", "Скачать с http://...", QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ListBoxFDLoadHttpAll = add("ListBoxFDLoadHttpAll", "Скачать всё с http://...",
-                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    ListBoxFDLoad = add("ListBoxFDLoad", "Скачать из DC-сети (Ins)", QKeySequence(Qt::Key_Insert));
-    ListBoxFDelFromList =
-        add("ListBoxFDelFromList", "Удалить из списка (Del)", QKeySequence(Qt::Key_Delete));
-    ListBoxFSFont = add("ListBoxFSFont", "Выбрать шрифт", QKeySequence());
-    ListBoxFSBackground = add("ListBoxFSBackground", "Выбрать фон", QKeySequence());
-
-    ListBoxFind->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBoxFind, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        PMenuListBoxF->popup(ListBoxFind->viewport()->mapToGlobal(at));
-    });
 }
 
 void TFormVorlat::BuildDialogComponents() {

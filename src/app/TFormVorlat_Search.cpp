@@ -1,14 +1,12 @@
 // Catalogue search commands and the result list.
 #include <QCheckBox>
-#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "app/QtText.h"
 #include "app/ResultListModel.h"
-#include "app/SearchBracket.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "catalog/CatalogCommands.h"
 
@@ -21,12 +19,9 @@ std::vector<std::string> TFormVorlat::RootFolders() const {
     return roots;
 }
 
-std::optional<std::size_t> TFormVorlat::SelectedHit() const {
-    const QModelIndex current = ListBoxFind->currentIndex();
-    if (!current.isValid() || !ListBoxFind->selectionModel()->isSelected(current)) return {};
-    const auto row = static_cast<std::size_t>(current.row());
-    if (row >= ResultLists->Rows().Size()) return {};
-    return row;
+std::vector<QWidget*> TFormVorlat::SearchCommands() const {
+    return {ButtonLG,           ButtonPR,          ButtonLgToPR,
+            ButtonTestFilesYes, ButtonTestFilesNo, ButtonPoiskInFind};
 }
 
 void TFormVorlat::LoadCatalog() {
@@ -39,30 +34,29 @@ void TFormVorlat::LoadCatalog() {
 }
 
 void TFormVorlat::ButtonLGClick() {
-    SearchBracket bracket(*this);
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
     if (Lg.Empty()) {
         // The rows may point at records of the catalogue about to be loaded afresh.
-        ResultLists->Clear();
+        Results->ResultLists->Clear();
         LoadCatalog();
     }
-    ResultRows rows = ResultLists->NewRows();
+    ResultRows rows = Results->ResultLists->NewRows();
     SearchCatalog(Lg, FromQt(EditPoisk->text()), rows);
-    ResultLists->Replace(std::move(rows));
+    Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::ButtonPoiskInFindClick() {
-    if (searchRunning_) return;
-    SearchBracket bracket(*this);
-    ResultRows rows = ResultLists->Rows();
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    ResultRows rows = Results->ResultLists->Rows();
     SearchInFound(FromQt(EditPoisk->text()), rows);
-    ResultLists->Replace(std::move(rows));
+    Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::FilterByLocalFiles(bool wish) {
-    SearchBracket bracket(*this);
-    ResultRows rows = ResultLists->Rows();
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    ResultRows rows = Results->ResultLists->Rows();
     vorlat::FilterByLocalFiles(wish, RootFolders(), rows);
-    ResultLists->Replace(std::move(rows));
+    Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::ButtonTestFilesYesClick() {
@@ -74,26 +68,11 @@ void TFormVorlat::ButtonTestFilesNoClick() {
 }
 
 void TFormVorlat::ListBoxFindClick() {
-    if (searchRunning_) return;
-    const std::optional<std::size_t> hit = SelectedHit();
-    if (!hit) return;
-    for (QListView* view : {ListBoxNameFiles, ListBoxMD5, ListBoxTTH, ListBoxSize})
-        view->setCurrentIndex(ResultLists->index(static_cast<int>(*hit), view->modelColumn()));
-    LogSink& memo = MemoFulNLog();
-    memo.Clear();
-    for (const std::string& line : DetailLines(ResultLists->Rows(), *hit)) memo.Add(line);
+    Results->ShowDetails();
 }
 
 void TFormVorlat::ListBoxFDelFromListClick() {
-    if (searchRunning_) return;
-    MemoFulNLog().Clear();
-    const std::optional<std::size_t> hit = SelectedHit();
-    if (!hit) return;
-    // The view moves its current row off the removed one; that is no choice of the user's,
-    // and the details stay empty.
-    searchRunning_ = true;
-    ResultLists->RemoveRow(*hit);
-    searchRunning_ = false;
+    Results->DeleteSelected();
 }
 
 }  // namespace vorlat

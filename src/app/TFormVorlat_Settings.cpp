@@ -6,6 +6,7 @@
 
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
@@ -44,10 +45,10 @@ SettingsValues TFormVorlat::ReadSettingsFromControls() const {
     values.RadioGroupNFInMagnet = RadioGroupNFInMagnet->ItemIndex();
     values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     values.CkBoxFilename = CkBoxFilename->isChecked();
-    values.ListBoxFindFont = ListBoxFindFont;
-    values.ListBoxFindColor = ListBoxFindColor;
-    values.MemoFulNFont = MemoFulNFont;
-    values.MemoFulNColor = MemoFulNColor;
+    values.ListBoxFindFont = Results->ListBoxFindFont();
+    values.ListBoxFindColor = Results->ListBoxFindColor();
+    values.MemoFulNFont = Results->MemoFulNFont();
+    values.MemoFulNColor = Results->MemoFulNColor();
     return values;
 }
 
@@ -59,8 +60,8 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     CkBoxFilename->setChecked(values.CkBoxFilename);
     RadioGroupNFInMagnet->SetItemIndex(values.RadioGroupNFInMagnet);
     // With a settings file the four other result views follow ListBoxFind.
-    SetResultListsAppearance(values.ListBoxFindFont, values.ListBoxFindColor);
-    SetMemoFulNAppearance(values.MemoFulNFont, values.MemoFulNColor);
+    Results->SetResultListsAppearance(values.ListBoxFindFont, values.ListBoxFindColor);
+    Results->SetMemoFulNAppearance(values.MemoFulNFont, values.MemoFulNColor);
 }
 
 void TFormVorlat::LoadSettingsFile(const std::filesystem::path& path) {

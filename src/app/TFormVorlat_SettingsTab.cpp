@@ -7,6 +7,7 @@
 
 #include "app/Dialogs.h"
 #include "app/QtText.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetAppearance.h"
@@ -89,35 +90,37 @@ void TFormVorlat::ButtonAddRootLGClick() {
 }
 
 void TFormVorlat::ListBoxFSFontClick() {
-    FontDialog = QFontFromSpec(ListBoxFindFont);
+    FontDialog = QFontFromSpec(Results->ListBoxFindFont());
     const auto chosen = dialogs_.ChooseFont(this, FontDialog);
     if (!chosen) return;
     FontDialog = *chosen;
-    SetResultListsAppearance(SpecFromQFont(*chosen, ListBoxFindFont), ListBoxFindColor);
+    Results->SetResultListsAppearance(SpecFromQFont(*chosen, Results->ListBoxFindFont()),
+                                      Results->ListBoxFindColor());
 }
 
 void TFormVorlat::ListBoxFSBackgroundClick() {
     const auto chosen = dialogs_.ChooseColor(this, ColorDialog.color);
     if (!chosen) return;
     ColorDialog.color = *chosen;
-    SetResultListsAppearance(ListBoxFindFont, NumberFromColor(*chosen));
+    Results->SetResultListsAppearance(Results->ListBoxFindFont(), NumberFromColor(*chosen));
 }
 
 void TFormVorlat::ButtonFontMemoFulNClick() {
-    FontDialog = QFontFromSpec(MemoFulNFont);
+    FontDialog = QFontFromSpec(Results->MemoFulNFont());
     if (const auto chosen = dialogs_.ChooseFont(this, FontDialog)) {
         FontDialog = *chosen;
-        SetMemoFulNAppearance(SpecFromQFont(*chosen, MemoFulNFont), MemoFulNColor);
+        Results->SetMemoFulNAppearance(SpecFromQFont(*chosen, Results->MemoFulNFont()),
+                                       Results->MemoFulNColor());
     }
-    MemoFulN->repaint();
+    Results->MemoFulN->repaint();
 }
 
 void TFormVorlat::ButtonColorMemoFulNClick() {
     if (const auto chosen = dialogs_.ChooseColor(this, ColorDialog.color)) {
         ColorDialog.color = *chosen;
-        SetMemoFulNAppearance(MemoFulNFont, NumberFromColor(*chosen));
+        Results->SetMemoFulNAppearance(Results->MemoFulNFont(), NumberFromColor(*chosen));
     }
-    MemoFulN->repaint();
+    Results->MemoFulN->repaint();
 }
 
 void TFormVorlat::ButtonGetMirrorLGClick() {
@@ -126,7 +129,7 @@ void TFormVorlat::ButtonGetMirrorLGClick() {
     QString text;
     for (int i = 0; i < CBoxMirrorLG->count(); ++i) text += CBoxMirrorLG->itemText(i) + '\n';
     FormEdit->MemoTxt->setPlainText(text);
-    ApplyAppearance(*FormEdit->MemoTxt, MemoFulNFont, MemoFulNColor);
+    ApplyAppearance(*FormEdit->MemoTxt, Results->MemoFulNFont(), Results->MemoFulNColor());
     if (dialogs_.ExecModal(*FormEdit) != QDialog::Accepted) return;
 
     const std::vector<std::string> mirrors = SplitLines(FromQt(FormEdit->MemoTxt->toPlainText()));

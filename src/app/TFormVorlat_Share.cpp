@@ -2,11 +2,13 @@
 // files.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
+#include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
-#include "app/SearchBracket.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "platform/Shell.h"
 #include "share/HandOff.h"
@@ -21,25 +23,24 @@ void TFormVorlat::LoadShareIndex() {
 }
 
 void TFormVorlat::ButtonPRClick() {
-    SearchBracket bracket(*this);
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
     if (Pr.Empty()) LoadShareIndex();
-    ResultRows rows = ResultLists->NewRows();
+    ResultRows rows = Results->ResultLists->NewRows();
     SearchShare(Pr, FromQt(EditPoisk->text()), rows);
-    ResultLists->Replace(std::move(rows));
+    Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::ButtonLgToPRClick() {
-    SearchBracket bracket(*this);
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
     if (Pr.Empty()) LoadShareIndex();
-    ResultRows rows = ResultLists->Rows();
+    ResultRows rows = Results->ResultLists->Rows();
     LinkToShare(Pr, RootFolders(), rows);
-    ResultLists->RewriteInPlace(std::move(rows));
+    Results->ResultLists->RewriteInPlace(std::move(rows));
 }
 
 void TFormVorlat::ListBoxFindDblClick() {
-    if (searchRunning_) return;
-    ListBoxFindClick();
-    const std::optional<std::size_t> hit = SelectedHit();
+    Results->ShowDetails();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
     if (!hit) return;
     // The catalogue extension of the first record with the hit's TTH.
     const auto extensionOfTth = [this](std::string_view tth) -> std::optional<std::string> {
@@ -47,8 +48,8 @@ void TFormVorlat::ListBoxFindDblClick() {
         if (found.empty()) return std::nullopt;
         return std::string(Lg.LgExts[found.front()]);
     };
-    OpenLocalCopy(ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, ExeFolder(),
-                  ShellSeam(), MemoFulNLog());
+    OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, ExeFolder(),
+                  ShellSeam(), Results->DetailsLog());
 }
 
 void TFormVorlat::ListBoxFDOpenDocClick() {
@@ -62,39 +63,34 @@ std::optional<std::string> TFormVorlat::SelectedMirror() const {
 }
 
 void TFormVorlat::ShowAndCopyAddresses(const std::vector<std::string>& lines) {
-    LogSink& memo = MemoFulNLog();
-    memo.Clear();
-    for (const std::string& line : lines) memo.Add(line);
+    Results->ShowLines(lines);
     ShellSeam().SetClipboardText(ClipboardText(lines));
 }
 
 void TFormVorlat::ListBoxFDLoadHttpClick() {
-    if (searchRunning_) return;
-    ListBoxFindClick();
-    const std::optional<std::size_t> hit = SelectedHit();
+    Results->ShowDetails();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
     const std::optional<std::string> mirror = SelectedMirror();
     if (!hit || !mirror) return;
-    ShowAndCopyAddresses(AddressLines(ResultLists->Rows(), hit, *mirror, false));
+    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), hit, *mirror, false));
 }
 
 void TFormVorlat::ListBoxFDLoadHttpAllClick() {
-    if (searchRunning_) return;
-    ShowAndCopyAddresses(
-        AddressLines(ResultLists->Rows(), SelectedHit(), SelectedMirror().value_or(""), true));
+    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), Results->SelectedHit(),
+                                      SelectedMirror().value_or(""), true));
 }
 
 void TFormVorlat::ListBoxFDLoadClick() {
-    if (searchRunning_) return;
-    LogSink& memo = MemoFulNLog();
+    LogSink& memo = Results->DetailsLog();
     memo.Clear();
-    const std::optional<std::size_t> hit = SelectedHit();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
     if (!hit) return;
     const int item = RadioGroupNFInMagnet->ItemIndex();
     const MagnetName option = item == 0   ? MagnetName::FileOnly
                               : item == 1 ? MagnetName::WithPath
                                           : MagnetName::AsIs;
-    DownloadFromDc(ResultLists->Rows(), *hit, option, FromQt(EditPathDC->text()), ShellSeam(),
-                   memo);
+    DownloadFromDc(Results->ResultLists->Rows(), *hit, option, FromQt(EditPathDC->text()),
+                   ShellSeam(), memo);
 }
 
 }  // namespace vorlat

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 namespace vorlat::ui {
 
@@ -66,6 +67,13 @@ QFont Tahoma(int pixelHeight) {
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(pixelHeight);
     return font;
+}
+
+QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption) {
+    auto* page = new QWidget;
+    page->setObjectName(name);
+    tabs->addTab(page, caption);
+    return page;
 }
 
 QHBoxLayout* EditRow(QLineEdit* edit, QWidget* button) {

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 // Small builders for the window's controls: each names the control (its objectName) and sets
@@ -28,6 +29,8 @@ QFrame* Panel(QWidget* parent, const char* name);
 QPlainTextEdit* Memo(QWidget* parent, const char* name);
 // A font given as the toolkit's character height in pixels.
 QFont Tahoma(int pixelHeight);
+// A page of tabs with its caption.
+QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption);
 // Places a path edit and its button in one row of a group.
 QHBoxLayout* EditRow(QLineEdit* edit, QWidget* button = nullptr);
 

@@ -244,7 +244,7 @@ void MainWindowTest::windowOpensOnTheSearchResultsWithItsCaptionAndSize() {
     QCOMPARE(window.size(), QSize(std::max(741, window.minimumSizeHint().width()), 593));
     QCOMPARE(window.PageControlAll->currentWidget(), window.TabSheet3);
     QCOMPARE(window.PageControlBibl->currentWidget(), window.TabSheet4);
-    QCOMPARE(window.PageControlFind->currentWidget(), window.TabSheet6);
+    QCOMPARE(window.Results->PageControlFind->currentWidget(), window.Results->TabSheet6);
     QCOMPARE(window.ButtonLgToPR->toolTip(),
              QString::fromUtf8("Заменим ссылкина файлы из репозитария на ссылки из шары "
                                "пирингового клиента"));
@@ -284,7 +284,7 @@ void MainWindowTest::shortcutsActOnlyWhileTheResultListHasFocus() {
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     QSignalSpy* target = nullptr;
-    for (QAction* item : window.PMenuListBoxF->actions()) {
+    for (QAction* item : window.Results->PMenuListBoxF->actions()) {
         spies.push_back(std::make_unique<QSignalSpy>(item, &QAction::triggered));
         if (item->objectName() == action) target = spies.back().get();
     }
@@ -299,8 +299,8 @@ void MainWindowTest::shortcutsActOnlyWhileTheResultListHasFocus() {
     QTest::keyClick(window.EditPoisk, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggeredInAll(), 0);
 
-    window.ListBoxFind->setFocus();
-    QTest::keyClick(window.ListBoxFind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    window.Results->ListBoxFind->setFocus();
+    QTest::keyClick(window.Results->ListBoxFind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(target->count(), 1);
     QCOMPARE(triggeredInAll(), 1);
 }
@@ -420,19 +420,19 @@ void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
                    .tth = "TTHA",
                    .size = "10",
                    .extension = "pdf"});
-    ResultRows rows = window.ResultLists->NewRows();
+    ResultRows rows = window.Results->ResultLists->NewRows();
     rows.AddRecord(0);
     rows.AddTexts({"Second", "c/d.djvu", "", "TTHB", ""});
     rows.AddRecord(0);
-    window.ResultLists->Replace(std::move(rows));
+    window.Results->ResultLists->Replace(std::move(rows));
     const std::pair<QListView*, QStringList> expected[] = {
-        {window.ListBoxFind, {QString::fromUtf8("Автор - Книга"), "Second"}},
-        {window.ListBoxNameFiles, {"a/b.pdf", "c/d.djvu"}},
-        {window.ListBoxMD5, {"MD5A", ""}},
-        {window.ListBoxTTH, {"TTHA", "TTHB"}},
-        {window.ListBoxSize, {"10", ""}},
+        {window.Results->ListBoxFind, {QString::fromUtf8("Автор - Книга"), "Second"}},
+        {window.Results->ListBoxNameFiles, {"a/b.pdf", "c/d.djvu"}},
+        {window.Results->ListBoxMD5, {"MD5A", ""}},
+        {window.Results->ListBoxTTH, {"TTHA", "TTHB"}},
+        {window.Results->ListBoxSize, {"10", ""}},
     };
-    window.ResultLists->RemoveRow(2);
+    window.Results->ResultLists->RemoveRow(2);
     for (const auto& [view, texts] : expected) {
         QVERIFY(view->uniformItemSizes());
         const QStringList shown = {view->model()->index(0, view->modelColumn()).data().toString(),

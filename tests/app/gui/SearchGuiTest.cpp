@@ -112,22 +112,22 @@ void SearchGuiTest::loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth() {
     QFETCH(QString, expression);
     QFETCH(QStringList, md5s);
     Search(expression);
-    QCOMPARE(Column(window_->ListBoxMD5), md5s);
+    QCOMPARE(Column(window_->Results->ListBoxMD5), md5s);
     QCOMPARE(window_->StatusPanel1->text(), U("3 из 3 найдено %1").arg(md5s.size()));
-    QCOMPARE(window_->ListBoxFind->model()->rowCount(), md5s.size());
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), md5s.size());
     QVERIFY(window_->ButtonLG->isEnabled());
 
     // Loaded once: a record added to the index now is not seen by the next search.
     data_->Write("csv/b.csv", std::string(kHeader) + Record("Extra", "EEE5", "TTHE", "5/e.pdf"));
     Search("");
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 void SearchGuiTest::searchInFoundAndTheLocalFileFilters() {
     Search("BBB2");
     window_->EditPoisk->setText("BBB2");
     window_->ButtonPoiskInFind->click();  // titles only: the MD5 is not among them
-    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
     QCOMPARE(window_->StatusPanel1->text(), QString("1/1"));
 
     // a.pdf lies under both roots, b.pdf under the second only, c.pdf nowhere.
@@ -138,42 +138,42 @@ void SearchGuiTest::searchInFoundAndTheLocalFileFilters() {
     window_->ListBoxRootLG->addItem(ToQt(data_->File("root2")));
     Search("");
     window_->ButtonTestFilesYes->click();
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2"}));
-    QCOMPARE(Column(window_->ListBoxNameFiles), (QStringList{"1/a.pdf", "2/b.pdf"}));
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2"}));
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", "2/b.pdf"}));
     window_->ButtonTestFilesNo->click();
-    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
     Search("");
     window_->ButtonTestFilesNo->click();
-    QCOMPARE(Column(window_->ListBoxTTH), QStringList{"TTHC"});
+    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{"TTHC"});
     QCOMPARE(window_->StatusPanel1->text(), QString("3/3"));
 }
 
 void SearchGuiTest::detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned() {
     Search("");
-    QListView* list = window_->ListBoxFind;
+    QListView* list = window_->Results->ListBoxFind;
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(1, 0)).center());
-    QCOMPARE(window_->MemoFulN->toPlainText().split('\n'),
+    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n'),
              (QStringList{"Algebra Linear " + U("Автор") + " 2001 10", "2/b.pdf", "MD5:BBB2",
                           "TTH:TTHB", "Size:5"}));
-    QCOMPARE(window_->ListBoxMD5->currentIndex().row(), 1);
+    QCOMPARE(window_->Results->ListBoxMD5->currentIndex().row(), 1);
 
     // The keyboard moves the current row and the details follow.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(window_->MemoFulN->toPlainText().split('\n').value(2), QString("MD5:CCC3"));
-    QCOMPARE(window_->ListBoxTTH->currentIndex().row(), 2);
+    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').value(2), QString("MD5:CCC3"));
+    QCOMPARE(window_->Results->ListBoxTTH->currentIndex().row(), 2);
 
     // Del removes the selected hit from all five views and empties the details.
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Delete);
-    QCOMPARE(window_->MemoFulN->toPlainText(), QString());
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "CCC3"}));
-    QCOMPARE(Column(window_->ListBoxSize), (QStringList{"5", "5"}));
-    QCOMPARE(Column(window_->ListBoxNameFiles), (QStringList{"1/a.pdf", "3/c.pdf"}));
-    QCOMPARE(Column(window_->ListBoxFind).size(), 2);
+    QCOMPARE(window_->Results->MemoFulN->toPlainText(), QString());
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "CCC3"}));
+    QCOMPARE(Column(window_->Results->ListBoxSize), (QStringList{"5", "5"}));
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", "3/c.pdf"}));
+    QCOMPARE(Column(window_->Results->ListBoxFind).size(), 2);
 }
 
 void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
@@ -187,18 +187,35 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     data_->Write("csv/a.csv", csv);
     window_->ButtonStop->click();  // a Stop before the load does not count
     // The Stop button is pressed while the load pumps messages in the middle of the file.
+    // Meanwhile the commands that would change the rows under the load are disabled.
+    ResultsPanel& results = *window_->Results;
+    const std::vector<QObject*> rowCommands = {
+        window_->ButtonLG,           window_->ButtonPR,           window_->ButtonLgToPR,
+        window_->ButtonTestFilesYes, window_->ButtonTestFilesNo,  window_->ButtonPoiskInFind,
+        results.ListBoxFDelFromList, results.ListBoxFDOpenDoc,    results.ListBoxFDLoad,
+        results.ListBoxFDLoadHttp,   results.ListBoxFDLoadHttpAll};
+    const auto enabled = [&] {
+        QStringList names;
+        for (QObject* command : rowCommands)
+            if (command->property("enabled").toBool()) names << command->objectName();
+        return names;
+    };
     bool pressed = false;
+    QStringList enabledDuringTheLoad;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!pressed && window_->StatusPanel1->text().startsWith(" Load... ")) {
             pressed = true;
+            enabledDuringTheLoad = enabled();
             window_->ButtonStop->click();
         }
     });
     poll.start(0);
     Search("");
     poll.stop();
-    const int kept = window_->ListBoxMD5->model()->rowCount();
+    QCOMPARE(enabledDuringTheLoad, QStringList{});
+    QCOMPARE(enabled().size(), int(rowCommands.size()));
+    const int kept = window_->Results->ListBoxMD5->model()->rowCount();
     QVERIFY2(pressed && kept >= 1000 && kept < kLines, qPrintable(QString::number(kept)));
     // The TTH index is sorted over the records kept.
     const auto& index = window_->Lg.LgTTHIndex;
@@ -210,7 +227,7 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
 void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     data_->Write("csv/0.csv", "\"Title\",\"MD5\"\r\n\"x\",\"y\"\r\n");
     Search("");
-    QCOMPARE(Column(window_->ListBoxMD5), QStringList{});
+    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
     QCOMPARE(window_->MemoLog->toPlainText(),
              U("Нет нужных полей в файле *.csv! ") + ToQt(data_->File("csv/0.csv")));
     QCOMPARE(window_->StatusPanel1->text(), U("0 из 0 найдено 0"));
@@ -219,7 +236,7 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     // A load that kept nothing is made again by the next search, once the file is mended.
     data_->Write("csv/0.csv", kHeader);
     Search("");
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
@@ -236,10 +253,10 @@ void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
     window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
     window_->EditPoisk->setText("");
     window_->ButtonPR->click();
-    QCOMPARE(Column(window_->ListBoxNameFiles),
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles),
              (QStringList{QString::fromUtf8(godel.c_str()), "/share/Tom & Jerry.pdf"}));
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"", ""}));
-    QCOMPARE(Column(window_->ListBoxTTH), (QStringList{"TTHG", "TTHT"}));
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"", ""}));
+    QCOMPARE(Column(window_->Results->ListBoxTTH), (QStringList{"TTHG", "TTHT"}));
     QCOMPARE(window_->StatusPanel1->text(), U("2 из 2 найдено 2"));
     QVERIFY(window_->ButtonPR->isEnabled());
 
@@ -247,7 +264,7 @@ void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
     data_->Write("HashIndex.xml", "");
     window_->EditPoisk->setText("tom_&_jerry");
     window_->ButtonPR->click();
-    QCOMPARE(Column(window_->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
+    QCOMPARE(Column(window_->Results->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
 }
 
 // A shared file whose name the index writes with "&amp;" and with a letter 1251 lacks is found,
@@ -266,10 +283,10 @@ void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
     window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
     window_->EditPoisk->setText("tom_&");
     window_->ButtonPR->click();
-    QCOMPARE(Column(window_->ListBoxNameFiles),
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles),
              QStringList{QString::fromStdU16String(file.u16string())});
-    window_->ListBoxFind->setCurrentIndex(window_->ResultLists->index(0, 0));
-    window_->ListBoxFDOpenDoc->trigger();
+    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(0, 0));
+    window_->Results->ListBoxFDOpenDoc->trigger();
     QCOMPARE(shell.opened, std::vector<std::filesystem::path>{file});
 }
 
@@ -283,13 +300,13 @@ void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
     Search("");
     for (int run = 0; run < 2; ++run) {
         window_->ButtonLgToPR->click();
-        QCOMPARE(Column(window_->ListBoxFind).value(1),
+        QCOMPARE(Column(window_->Results->ListBoxFind).value(1),
                  "  Algebra Linear " + U("Автор") + " 2001 10");
-        QCOMPARE(Column(window_->ListBoxNameFiles),
+        QCOMPARE(Column(window_->Results->ListBoxNameFiles),
                  (QStringList{"1/a.pdf", ToQt(copy), "3/c.pdf"}));
         QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено2 из 3"));
     }
-    QCOMPARE(Column(window_->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
@@ -303,22 +320,22 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
     const std::string copy = data_->Write("root/2/b.pdf", "x");
     window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
     Search("");
-    window_->ListBoxFind->setCurrentIndex(window_->ResultLists->index(1, 0));
+    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(1, 0));
 
-    window_->ListBoxFDLoad->trigger();
+    window_->Results->ListBoxFDLoad->trigger();
     QCOMPARE(shell.started.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(shell.started[0].argument),
              QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=b%2Epdf"));
-    QCOMPARE(window_->MemoFulN->toPlainText().split('\n').size(), 4);
+    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').size(), 4);
 
-    window_->ListBoxFDLoadHttp->trigger();
+    window_->Results->ListBoxFDLoadHttp->trigger();
     QCOMPARE(shell.clipboard, std::vector<std::string>{"http://m/get?md5=BBB2\r\n"});
-    window_->ListBoxFDLoadHttpAll->trigger();
+    window_->Results->ListBoxFDLoadHttpAll->trigger();
     QCOMPARE(QString::fromStdString(shell.clipboard.back()).split("\r\n").size(), 5);
 
     // A double click opens the copy under the root folder with the program for its type.
     shell.associations[".pdf"] = "/usr/bin/reader";
-    QListView* list = window_->ListBoxFind;
+    QListView* list = window_->Results->ListBoxFind;
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     const QPoint second = list->visualRect(list->model()->index(1, 0)).center();

@@ -69,8 +69,9 @@ void SettingsTabGuiTest::cleanup() {
 }
 
 QList<QListView*> SettingsTabGuiTest::ResultViews() const {
-    return {window_->ListBoxFind, window_->ListBoxNameFiles, window_->ListBoxMD5,
-            window_->ListBoxTTH, window_->ListBoxSize};
+    return {window_->Results->ListBoxFind, window_->Results->ListBoxNameFiles,
+            window_->Results->ListBoxMD5, window_->Results->ListBoxTTH,
+            window_->Results->ListBoxSize};
 }
 
 QStringList SettingsTabGuiTest::Mirrors() const {
@@ -207,26 +208,26 @@ void SettingsTabGuiTest::fontReachesAllFiveResultViews_data() {
 
 void SettingsTabGuiTest::fontReachesAllFiveResultViews() {
     QFETCH(bool, byPopup);
-    const QFont before = window_->ListBoxFind->font();
+    const QFont before = window_->Results->ListBoxFind->font();
     QFont chosen("DejaVu Serif");
     chosen.setPointSize(17);
     chosen.setItalic(true);
     dialogs_->fontAnswers = {std::nullopt, chosen};
     auto trigger = [&] {
         if (byPopup)
-            window_->ListBoxFSFont->trigger();
+            window_->Results->ListBoxFSFont->trigger();
         else
             window_->ButtonFontListBoxFind->click();
     };
 
     trigger();
-    QCOMPARE(window_->ListBoxFind->font(), before);  // cancelled
+    QCOMPARE(window_->Results->ListBoxFind->font(), before);  // cancelled
     trigger();
     QCOMPARE(dialogs_->fontStarts[0], before);
-    QCOMPARE(window_->ListBoxFindFont.size, 17);
+    QCOMPARE(window_->Results->ListBoxFindFont().size, 17);
     for (QListView* view : ResultViews()) {
         QCOMPARE(view->font().family(), QString("DejaVu Serif"));
-        QCOMPARE(view->font(), QFontFromSpec(window_->ListBoxFindFont));
+        QCOMPARE(view->font(), QFontFromSpec(window_->Results->ListBoxFindFont()));
         QVERIFY(view->font().italic());
     }
 }
@@ -236,15 +237,15 @@ void SettingsTabGuiTest::colourDialogStartsWithTheColourConfirmedLast() {
 
     window_->ButtonColorListBoxFind->click();
     window_->ButtonColorMemoFulN->click();  // cancelled
-    window_->ListBoxFSBackground->trigger();
+    window_->Results->ListBoxFSBackground->trigger();
 
     QCOMPARE(dialogs_->colorStarts,
              (std::vector<QColor>{Qt::black, QColor(10, 20, 30), QColor(10, 20, 30)}));
     for (QListView* view : ResultViews())
         QCOMPARE(view->palette().color(QPalette::Base), QColor(200, 100, 50));
-    QCOMPARE(window_->MemoFulN->palette().color(QPalette::Base),
-             ColorFromNumber(window_->MemoFulNColor));
-    QCOMPARE(window_->ListBoxFindColor, NumberFromColor(QColor(200, 100, 50)));
+    QCOMPARE(window_->Results->MemoFulN->palette().color(QPalette::Base),
+             ColorFromNumber(window_->Results->MemoFulNColor()));
+    QCOMPARE(window_->Results->ListBoxFindColor(), NumberFromColor(QColor(200, 100, 50)));
 }
 
 void SettingsTabGuiTest::memoFontAndColour() {
@@ -252,20 +253,21 @@ void SettingsTabGuiTest::memoFontAndColour() {
     chosen.setPointSize(13);
     dialogs_->fontAnswers = {chosen};
     dialogs_->colorAnswers = {QColor(1, 2, 3)};
-    const QFont listFont = window_->ListBoxFind->font();
-    const QFont memoFont = window_->MemoFulN->font();
+    const QFont listFont = window_->Results->ListBoxFind->font();
+    const QFont memoFont = window_->Results->MemoFulN->font();
     window_->ButtonFontMemoFulN->click();
     window_->ButtonColorMemoFulN->click();
     QCOMPARE(dialogs_->fontStarts[0], memoFont);  // the memo's own font
-    QCOMPARE(window_->MemoFulNFont.size, 13);
-    QCOMPARE(window_->MemoFulN->font().family(), QString("DejaVu Sans Mono"));
-    QCOMPARE(window_->MemoFulN->palette().color(QPalette::Base), QColor(1, 2, 3));
-    QCOMPARE(window_->ListBoxFind->font(), listFont);
+    QCOMPARE(window_->Results->MemoFulNFont().size, 13);
+    QCOMPARE(window_->Results->MemoFulN->font().family(), QString("DejaVu Sans Mono"));
+    QCOMPARE(window_->Results->MemoFulN->palette().color(QPalette::Base), QColor(1, 2, 3));
+    QCOMPARE(window_->Results->ListBoxFind->font(), listFont);
 }
 
 void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
     SetMirrors({"http://a/get?md5=", "http://b/get?md5="});
-    window_->SetMemoFulNAppearance(window_->MemoFulNFont, NumberFromColor(QColor(9, 8, 7)));
+    window_->Results->SetMemoFulNAppearance(window_->Results->MemoFulNFont(),
+                                            NumberFromColor(QColor(9, 8, 7)));
     QString shownText;
     QColor shownBackground;
     dialogs_->modalAnswers = {[&](QDialog& dialog) {

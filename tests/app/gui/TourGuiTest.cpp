@@ -89,16 +89,16 @@ void TourGuiTest::firstTabWritesTheDownloadList() {
 
 void TourGuiTest::searchFiltersAndLinksToTheShare() {
     Search("algebra");
-    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 45);
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 45);
     window_->ButtonTestFilesYes->click();
-    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 11);
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 11);
     Search("algebra");
     window_->ButtonLgToPR->click();
     QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено12 из 45"));
     Search(U("основы"));
-    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 41);
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 41);
     Search(U("основы -теории"));
-    QCOMPARE(window_->ListBoxFind->model()->rowCount(), 39);
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 39);
 }
 
 void TourGuiTest::shareSearchAndOpeningAFile() {
@@ -106,18 +106,20 @@ void TourGuiTest::shareSearchAndOpeningAFile() {
     window_->SetShell(shell);
     window_->EditPoisk->setText("linear");
     window_->ButtonPR->click();
-    QCOMPARE(window_->ListBoxNameFiles->model()->rowCount(), 3);
-    QVERIFY(Column(window_->ListBoxNameFiles)
+    QCOMPARE(window_->Results->ListBoxNameFiles->model()->rowCount(), 3);
+    QVERIFY(Column(window_->Results->ListBoxNameFiles)
                 .value(0)
                 .endsWith(U("Справочник of Введение химии Linear Theory.pdf")));
     // A shared copy opens as a document; a library file with the program for its extension.
-    window_->ListBoxFind->setCurrentIndex(window_->ListBoxFind->model()->index(0, 0));
-    window_->ListBoxFDOpenDoc->trigger();
+    window_->Results->ListBoxFind->setCurrentIndex(
+        window_->Results->ListBoxFind->model()->index(0, 0));
+    window_->Results->ListBoxFDOpenDoc->trigger();
     QCOMPARE(shell.opened.size(), std::size_t{1});
     Search("algebra");
     window_->ButtonTestFilesYes->click();
-    window_->ListBoxFind->setCurrentIndex(window_->ListBoxFind->model()->index(0, 0));
-    window_->ListBoxFDOpenDoc->trigger();
+    window_->Results->ListBoxFind->setCurrentIndex(
+        window_->Results->ListBoxFind->model()->index(0, 0));
+    window_->Results->ListBoxFDOpenDoc->trigger();
     QCOMPARE(shell.started.size(), std::size_t{1});
     QVERIFY(shell.started[0].argument.starts_with(FromNativePath(Example("library"))));
     QVERIFY(fixture_->dialogs.errors.isEmpty());

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/QtText.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/gui/ScriptedDialogs.h"

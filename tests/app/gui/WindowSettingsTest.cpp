@@ -147,7 +147,7 @@ void WindowSettingsTest::missingKeyEmptiesItsEdit() {
     // Unset numbers, fonts and colours keep their initial values.
     QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 0);
     QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
-    QCOMPARE(window.ListBoxFind->font().pixelSize(), 12);
+    QCOMPARE(window.Results->ListBoxFind->font().pixelSize(), 12);
     // Edits that are not stored keep their text.
     QCOMPARE(window.EditKeyURL->text(), QString("EditKeyURL"));
 }
@@ -178,8 +178,9 @@ void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
         CrLf({"ListBoxFind.Font=-16777208|-16|Arial|0|96|12|yynn", "ListBoxFind.Color=8388608",
               "MemoFulN.Font=-16777208|-11|Tahoma|0|96|8|nnyy", "MemoFulN.Color=65280"}));
     TFormVorlat& window = fixture_->Open();
-    for (QListView* view : {window.ListBoxFind, window.ListBoxNameFiles, window.ListBoxMD5,
-                            window.ListBoxTTH, window.ListBoxSize}) {
+    for (QListView* view :
+         {window.Results->ListBoxFind, window.Results->ListBoxNameFiles, window.Results->ListBoxMD5,
+          window.Results->ListBoxTTH, window.Results->ListBoxSize}) {
         const QFont font = view->font();
         QCOMPARE(font.family(), QString("Arial"));
         QCOMPARE(font.pixelSize(), 16);
@@ -189,18 +190,18 @@ void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
         QVERIFY(!font.strikeOut());
         QCOMPARE(view->palette().color(QPalette::Base), QColor(0, 0, 128));
     }
-    const QFont memoFont = window.MemoFulN->font();
+    const QFont memoFont = window.Results->MemoFulN->font();
     QCOMPARE(memoFont.pixelSize(), 11);
     QVERIFY(!memoFont.bold());
     QVERIFY(memoFont.underline());
     QVERIFY(memoFont.strikeOut());
-    QCOMPARE(window.MemoFulN->palette().color(QPalette::Base), QColor(0, 255, 0));
+    QCOMPARE(window.Results->MemoFulN->palette().color(QPalette::Base), QColor(0, 255, 0));
 }
 
 void WindowSettingsTest::withoutSettingsFileTheOtherViewsKeepTheirOwnFont() {
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.ListBoxFind->font().pixelSize(), 12);
-    QCOMPARE(window.ListBoxMD5->font().pixelSize(), 11);
+    QCOMPARE(window.Results->ListBoxFind->font().pixelSize(), 12);
+    QCOMPARE(window.Results->ListBoxMD5->font().pixelSize(), 11);
 }
 
 void WindowSettingsTest::malformedNumberIsReportedAndEverythingElseStillLoads() {
@@ -214,7 +215,7 @@ void WindowSettingsTest::malformedNumberIsReportedAndEverythingElseStillLoads() 
     QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
     QVERIFY(!window.CkBoxFilename->isChecked());
     QCOMPARE(window.EditURL->text(), QString("http://m.example/get?md5="));
-    QCOMPARE(window.ListBoxSize->palette().color(QPalette::Base), QColor(0, 0, 128));
+    QCOMPARE(window.Results->ListBoxSize->palette().color(QPalette::Base), QColor(0, 0, 128));
     QCOMPARE(window.ListBoxRootLG->count(), 1);
     QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m1.example/get?md5="));
 }
