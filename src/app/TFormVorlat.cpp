@@ -1,9 +1,10 @@
 #include "app/TFormVorlat.h"
 
-#include <QAction>
-#include <QItemSelectionModel>
-#include <QListView>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -22,6 +23,8 @@
 
 namespace vorlat {
 
+using namespace ui;
+
 TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
@@ -30,7 +33,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
       shell_(desktopShell_.get()) {
     setObjectName("FormVorlat");
     setWindowTitle(QString("Синхронизация с %1").arg(kLibraryHost));
-    setFont(ui::Tahoma(11));
+    setFont(Tahoma(11));
 
     PageControlAll = new QTabWidget(this);
     PageControlAll->setObjectName("PageControlAll");
@@ -58,7 +61,6 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
     PageControlBibl->setCurrentWidget(TabSheet4);
     resize(std::max(741, minimumSizeHint().width()), 593);
 
-    BindHandlers();
     FormCreate();
 }
 
@@ -67,71 +69,10 @@ TFormVorlat::~TFormVorlat() {
     if (CurrentProgressSink() == progress_.get()) SetProgressSink(nullptr);
 }
 
-template <class Sender, class Signal>
-void TFormVorlat::BindSignal(Sender* sender, Signal signal, Handler handler) {
-    connect(sender, signal, this,
-            [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
-}
-
-void TFormVorlat::BindHandlers() {
-    const std::pair<QPushButton*, Handler> buttons[] = {
-        {ButtonGetDirTTH, &TFormVorlat::ButtonGetDirTTHClick},
-        {ButtonGetNameFileZadan, &TFormVorlat::ButtonGetNameFileZadanClick},
-        {ButtonGetDirCSV, &TFormVorlat::ButtonGetDirCSVClick},
-        {ButtonStart, &TFormVorlat::ButtonStartClick},
-        {ButtonStop, &TFormVorlat::ButtonStopClick},
-        {ButtonExit, &TFormVorlat::ButtonExitClick},
-        {ButtonGetFileNameWjr, &TFormVorlat::ButtonGetFileNameWjrClick},
-        {ButtonGetFileNameProxy, &TFormVorlat::ButtonGetFileNameProxyClick},
-        {ButtonProxiIn, &TFormVorlat::ButtonProxiInClick},
-        {ButtonProxyAll, &TFormVorlat::ButtonProxyAllClick},
-        {ButtonDownloadsAll, &TFormVorlat::ButtonDownloadsAllClick},
-        {ButtonStatPZ, &TFormVorlat::ButtonStatPZClick},
-        {ButtonUniqueProxy, &TFormVorlat::ButtonUniqueProxyClick},
-        {ButtonGoodProxy, &TFormVorlat::ButtonGoodProxyClick},
-        {ButtonFindGoodProxy, &TFormVorlat::ButtonFindGoodProxyClick},
-        {ButtonStopFP, &TFormVorlat::ButtonStopFPClick},
-        {ButtonLG, &TFormVorlat::ButtonLGClick},
-        {ButtonPR, &TFormVorlat::ButtonPRClick},
-        {ButtonLgToPR, &TFormVorlat::ButtonLgToPRClick},
-        {ButtonTestFilesYes, &TFormVorlat::ButtonTestFilesYesClick},
-        {ButtonTestFilesNo, &TFormVorlat::ButtonTestFilesNoClick},
-        {ButtonPoiskInFind, &TFormVorlat::ButtonPoiskInFindClick},
-        {ButtonClearRootLG, &TFormVorlat::ButtonClearRootLGClick},
-        {ButtonDelRootLG, &TFormVorlat::ButtonDelRootLGClick},
-        {ButtonAddRootLG, &TFormVorlat::ButtonAddRootLGClick},
-        {ButtonGetHashIndex, &TFormVorlat::ButtonGetHashIndexClick},
-        {ButtonFontListBoxFind, &TFormVorlat::ListBoxFSFontClick},
-        {ButtonColorListBoxFind, &TFormVorlat::ListBoxFSBackgroundClick},
-        {ButtonFontMemoFulN, &TFormVorlat::ButtonFontMemoFulNClick},
-        {ButtonColorMemoFulN, &TFormVorlat::ButtonColorMemoFulNClick},
-        {ButtonGetMirrorLG, &TFormVorlat::ButtonGetMirrorLGClick},
-        {ButtonGetPathDC, &TFormVorlat::ButtonGetPathDCClick},
-    };
+void TFormVorlat::BindButtons(std::initializer_list<std::pair<QPushButton*, Handler>> buttons) {
     for (const auto& [button, handler] : buttons) {
         BindSignal(button, &QPushButton::clicked, handler);
     }
-
-    const std::pair<QAction*, Handler> items[] = {
-        {Results->ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
-        {Results->ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
-        {Results->ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
-        {Results->ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
-        {Results->ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
-        {Results->ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
-        {Results->ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
-    };
-    for (const auto& [item, handler] : items) {
-        BindSignal(item, &QAction::triggered, handler);
-    }
-
-    // A click, and a change of the current row by mouse or keyboard, show the hit's details.
-    QListView* list = Results->ListBoxFind;
-    BindSignal(list, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
-    BindSignal(list->selectionModel(), &QItemSelectionModel::currentRowChanged,
-               &TFormVorlat::ListBoxFindClick);
-    // A double click is "Открыть файл": held off with it while the rows are rebuilt.
-    connect(list, &QListView::doubleClicked, Results->ListBoxFDOpenDoc, &QAction::trigger);
 }
 
 void TFormVorlat::RunHandler(const std::function<void()>& handler) {
@@ -159,20 +100,52 @@ void TFormVorlat::FlushOutput() {
 LogSink& TFormVorlat::MemoLogLog() {
     return *memoLogSink_;
 }
+
 LogSink& TFormVorlat::MemoLogInPrLog() {
     return *memoLogInPrSink_;
 }
 
-void TFormVorlat::ButtonStopClick() {
-    StopRequested = true;
+void TFormVorlat::BuildStatusBar() {
+    statusBar()->setObjectName("StatusBar");
+    StatusPanel0 = Label(statusBar(), "StatusPanel0", QString());
+    StatusPanel0->setFixedWidth(100);
+    StatusPanel1 = Label(statusBar(), "StatusPanel1", QString());
+    StatusPanel1->setMinimumWidth(50);
+    statusBar()->addWidget(StatusPanel0);
+    statusBar()->addWidget(StatusPanel1, 1);
 }
 
-void TFormVorlat::ButtonStopFPClick() {
-    StopRequested = true;
+void TFormVorlat::BuildDialogComponents() {
+    const QString txtFilter = "*.txt (*.txt);;*.* (*)";
+    SaveDialogUrl = {QString(), txtFilter, "txt", QString()};
+    SaveDialogWrj = {QString(), "*.wjr (*.wjr);;*.* (*)", "wjr", QString()};
+    OpenDialogHashIndex = {QString(), "*.xml (*.xml);;HashIndex.xml (HashIndex.xml)", "xml",
+                           QString()};
+    OpenDialogPathDC = {"Укажите где у вас находится StrongDC.exe ", "*.exe (*.exe);;*.* (*)",
+                        "exe", QString()};
+    FontDialog = Tahoma(11);
 }
 
-void TFormVorlat::ButtonExitClick() {
-    close();
+std::optional<QString> TFormVorlat::ChooseFolder(const QString& prompt, const QString& start) {
+    // The chooser starts at a folder only when it exists.
+    const bool exists = !start.isEmpty() && QDir(start).exists();
+    return dialogs_.ChooseFolder(this, prompt, exists ? start : QString());
+}
+
+void TFormVorlat::ChooseFolderInto(QLineEdit& edit) {
+    if (auto chosen = ChooseFolder(QStringLiteral(" Выбор папки "), edit.text())) {
+        edit.setText(*chosen);
+    }
+}
+
+void TFormVorlat::ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit) {
+    const auto chosen = save ? dialogs_.SaveFile(this, dialog.title, dialog.filter,
+                                                 dialog.defaultExt, dialog.fileName)
+                             : dialogs_.OpenFile(this, dialog.title, dialog.filter,
+                                                 dialog.defaultExt, dialog.fileName);
+    if (!chosen) return;
+    dialog.fileName = *chosen;
+    edit.setText(*chosen);
 }
 
 }  // namespace vorlat

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <filesystem>
@@ -9,11 +11,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/CatalogLists.h"
 #include "proxytest/ProxyFetcher.h"
-#include "settings/FontText.h"
 #include "settings/ProxyTestPages.h"
 #include "share/ShareLists.h"
 
@@ -56,8 +58,8 @@ struct ColorDialogState {
     QColor color = Qt::black;
 };
 
-// The main window: every control, the handlers of its commands and the state that lives as
-// long as the window. Handlers are grouped by tab in the TFormVorlat_*.cpp files.
+// The main window: its controls, the handlers of its commands and the state that lives as long
+// as the window. Each tab's layout and handlers are in its own TFormVorlat_*Tab.cpp file.
 class TFormVorlat final : public QMainWindow {
     Q_OBJECT
 public:
@@ -73,65 +75,38 @@ public:
     QWidget* TabSheet3 = nullptr;
     QTabWidget* PageControlBibl = nullptr;
     QWidget* TabSheet4 = nullptr;
-    QWidget* TabSheet5 = nullptr;
-    QWidget* TabSheet11 = nullptr;
 
     // Download list.
-    QGroupBox* GroupBox1 = nullptr;
-    QGroupBox* GroupBoxLoadFromTTH = nullptr;
     QLineEdit* EditDirTTH = nullptr;
-    QPushButton* ButtonGetDirTTH = nullptr;
-    QGroupBox* GroupBoxExt = nullptr;
     QLineEdit* EditExt = nullptr;
-    QGroupBox* GroupBoxNameFileZadan = nullptr;
     QLineEdit* EditNameFileZadan = nullptr;
     QPushButton* ButtonGetNameFileZadan = nullptr;
-    QGroupBox* GroupBoxURL = nullptr;
     QLineEdit* EditURL = nullptr;
-    QGroupBox* GroupBoxLoadFromCSV = nullptr;
     QLineEdit* EditDirCSV = nullptr;
-    QPushButton* ButtonGetDirCSV = nullptr;
     QCheckBox* CBoxUtf8ToAnsi = nullptr;
     QCheckBox* CkBoxFilename = nullptr;
-    QGroupBox* GroupBoxLog = nullptr;
     LogView* MemoLog = nullptr;
-    QFrame* PanelControl = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;
     QPushButton* ButtonExit = nullptr;
 
     // Queue and proxies.
-    QGroupBox* GBoxFileNameWjr = nullptr;
     QLineEdit* EditFileNameWjr = nullptr;
     QPushButton* ButtonGetFileNameWjr = nullptr;
-    QGroupBox* GBoxFileNameProxy = nullptr;
     QLineEdit* EditFileNameProxy = nullptr;
     QPushButton* ButtonGetFileNameProxy = nullptr;
-    QGroupBox* GBoxLogInPr = nullptr;
     LogView* MemoLogInPr = nullptr;
-    QFrame* PanelControlIn = nullptr;
     QPushButton* ButtonProxiIn = nullptr;
-    QPushButton* ButtonProxyAll = nullptr;
-    QPushButton* ButtonDownloadsAll = nullptr;
-    QPushButton* ButtonStatPZ = nullptr;
     QPushButton* ButtonUniqueProxy = nullptr;
     QPushButton* ButtonGoodProxy = nullptr;
-    QGroupBox* GBoxFindGoodProxy = nullptr;
     QPushButton* ButtonFindGoodProxy = nullptr;
     QPushButton* ButtonStopFP = nullptr;
-    QCheckBox* CBoxTestMySite = nullptr;
     QCheckBox* CBoxTestGoogle = nullptr;
     QCheckBox* CBoxTestYandex = nullptr;
-    QCheckBox* CBoxTestURL = nullptr;
-    QLabel* LabelTestURL = nullptr;
     QLineEdit* EditTestURL = nullptr;
-    QLabel* LabelKeyURL = nullptr;
     QLineEdit* EditKeyURL = nullptr;
-    QLabel* LabelAtOnce = nullptr;
-    QSpinBox* SpinEditAtOnce = nullptr;
 
     // Search.
-    QGroupBox* GroupBoxPoisk = nullptr;
     QLineEdit* EditPoisk = nullptr;
     QPushButton* ButtonLG = nullptr;
     QPushButton* ButtonPR = nullptr;
@@ -143,43 +118,26 @@ public:
     ResultsPanel* Results = nullptr;
 
     // Search settings.
-    QGroupBox* GBoxRootLG = nullptr;
     QListWidget* ListBoxRootLG = nullptr;
-    QFrame* PanelRootLG = nullptr;
     QPushButton* ButtonClearRootLG = nullptr;
     QPushButton* ButtonDelRootLG = nullptr;
     QPushButton* ButtonAddRootLG = nullptr;
-    QGroupBox* GroupBoxHashIndex = nullptr;
     QLineEdit* EditHashIndex = nullptr;
-    QPushButton* ButtonGetHashIndex = nullptr;
-    QGroupBox* GroupBoxViz = nullptr;
     QPushButton* ButtonFontListBoxFind = nullptr;
     QPushButton* ButtonColorListBoxFind = nullptr;
     QPushButton* ButtonFontMemoFulN = nullptr;
     QPushButton* ButtonColorMemoFulN = nullptr;
-    QGroupBox* GroupBoxMirrorLG = nullptr;
     QComboBox* CBoxMirrorLG = nullptr;
     QPushButton* ButtonGetMirrorLG = nullptr;
 
     // Magnet links.
-    QGroupBox* GroupBoxHelpMagnet = nullptr;
     QTextBrowser* RichEditHelpMagnet = nullptr;
     RadioGroup* RadioGroupNFInMagnet = nullptr;
-    QGroupBox* GroupBoxDC = nullptr;
     QLineEdit* EditPathDC = nullptr;
-    QPushButton* ButtonGetPathDC = nullptr;
 
     // Status bar: panel 0 the proxy test's counter, panel 1 the progress text.
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
-
-    // Dialog components.
-    FileDialogSpec SaveDialogUrl;
-    FileDialogSpec SaveDialogWrj;
-    FileDialogSpec OpenDialogHashIndex;
-    FileDialogSpec OpenDialogPathDC;
-    ColorDialogState ColorDialog;
-    QFont FontDialog;
 
     // The list editor, created after the window.
     TFormEdit* FormEdit = nullptr;
@@ -188,16 +146,13 @@ public:
     // Set by either Stop button; cleared by the operations that honour it when they start.
     bool StopRequested = false;
 
-    // The catalogue and the share, loaded by the first command that needs them.
+    // The catalogue, loaded by the first command that needs it.
     CatalogLists Lg;
-    ShareLists Pr;
 
     // The executable's folder, in the file system's form: its name may hold what 1251 cannot,
     // and the settings files and work files must still be found there.
     const std::filesystem::path& ExeFolder() const { return exeFolder_; }
-    Dialogs& DialogsSeam() { return dialogs_; }
     // Programs, documents and the clipboard; tests put a recording shell in place.
-    Shell& ShellSeam() { return *shell_; }
     void SetShell(Shell& shell) { shell_ = &shell; }
 
     // The pages proxies are tested with and the time-outs of a fetch; tests use loopback.
@@ -214,16 +169,43 @@ public:
     // The last progress text and the waiting log lines, on screen now.
     void FlushOutput();
 
-public slots:
-    void FormCreate();
+    // The rows of ListBoxRootLG, in order.
+    std::vector<std::string> RootFolders() const;
+
+    // Writes the settings files; the destructor calls it if nobody did before.
     void FormDestroy();
 
+private:
+    using Handler = void (TFormVorlat::*)();
+
+    template <class Sender, class Signal>
+    void BindSignal(Sender* sender, Signal signal, Handler handler) {
+        connect(sender, signal, this,
+                [this, handler] { RunHandler([this, handler] { (this->*handler)(); }); });
+    }
+    void BindButtons(std::initializer_list<std::pair<QPushButton*, Handler>> buttons);
+
+    // Layout and handlers of the download list tab.
+    void BuildDownloadListTab();
     void ButtonGetDirTTHClick();
     void ButtonGetNameFileZadanClick();
     void ButtonGetDirCSVClick();
     void ButtonStartClick();
     void ButtonStopClick();
     void ButtonExitClick();
+    QGroupBox* GroupBox1 = nullptr;
+    QGroupBox* GroupBoxLoadFromTTH = nullptr;
+    QPushButton* ButtonGetDirTTH = nullptr;
+    QGroupBox* GroupBoxExt = nullptr;
+    QGroupBox* GroupBoxNameFileZadan = nullptr;
+    QGroupBox* GroupBoxURL = nullptr;
+    QGroupBox* GroupBoxLoadFromCSV = nullptr;
+    QPushButton* ButtonGetDirCSV = nullptr;
+    QGroupBox* GroupBoxLog = nullptr;
+    QFrame* PanelControl = nullptr;
+
+    // Layout and handlers of the queue tab and its proxy test.
+    void BuildQueueTab();
     void ButtonGetFileNameWjrClick();
     void ButtonGetFileNameProxyClick();
     void ButtonProxiInClick();
@@ -234,6 +216,26 @@ public slots:
     void ButtonGoodProxyClick();
     void ButtonFindGoodProxyClick();
     void ButtonStopFPClick();
+    QGroupBox* GBoxFileNameWjr = nullptr;
+    QGroupBox* GBoxFileNameProxy = nullptr;
+    QGroupBox* GBoxLogInPr = nullptr;
+    QFrame* PanelControlIn = nullptr;
+    QPushButton* ButtonProxyAll = nullptr;
+    QPushButton* ButtonDownloadsAll = nullptr;
+    QPushButton* ButtonStatPZ = nullptr;
+    QGroupBox* GBoxFindGoodProxy = nullptr;
+    QCheckBox* CBoxTestMySite = nullptr;
+    QCheckBox* CBoxTestURL = nullptr;
+    QLabel* LabelTestURL = nullptr;
+    QLabel* LabelKeyURL = nullptr;
+    QLabel* LabelAtOnce = nullptr;
+    QSpinBox* SpinEditAtOnce = nullptr;
+
+    // The library tab holds the search tab and the search settings tab.
+    void BuildLibraryTab();
+
+    // Layout and handlers of the search tab.
+    void BuildSearchTab();
     void ButtonLGClick();
     void ButtonPRClick();
     void ButtonLgToPRClick();
@@ -242,6 +244,24 @@ public slots:
     void ButtonPoiskInFindClick();
     void ListBoxFindClick();
     void ListBoxFindDblClick();
+    void ListBoxFDOpenDocClick();
+    void ListBoxFDLoadHttpClick();
+    void ListBoxFDLoadHttpAllClick();
+    void ListBoxFDLoadClick();
+    void ListBoxFDelFromListClick();
+    void LoadCatalog();
+    void LoadShareIndex();
+    void FilterByLocalFiles(bool wish);
+    // The search tab's commands that rebuild the rows, disabled while one runs.
+    std::vector<QWidget*> SearchCommands() const;
+    // The selected entry of CBoxMirrorLG, when one is.
+    std::optional<std::string> SelectedMirror() const;
+    // Download addresses into the details memo and onto the clipboard.
+    void ShowAndCopyAddresses(const std::vector<std::string>& lines);
+    QGroupBox* GroupBoxPoisk = nullptr;
+
+    // Layout and handlers of the search settings tab.
+    void BuildSearchSettingsTab();
     void ButtonClearRootLGClick();
     void ButtonDelRootLGClick();
     void ButtonAddRootLGClick();
@@ -251,52 +271,50 @@ public slots:
     void ButtonFontMemoFulNClick();
     void ButtonColorMemoFulNClick();
     void ButtonGetMirrorLGClick();
-    void ButtonGetPathDCClick();
-    void ListBoxFDOpenDocClick();
-    void ListBoxFDLoadHttpClick();
-    void ListBoxFDLoadHttpAllClick();
-    void ListBoxFDLoadClick();
-    void ListBoxFDelFromListClick();
+    QWidget* TabSheet5 = nullptr;
+    QGroupBox* GBoxRootLG = nullptr;
+    QFrame* PanelRootLG = nullptr;
+    QGroupBox* GroupBoxHashIndex = nullptr;
+    QPushButton* ButtonGetHashIndex = nullptr;
+    QGroupBox* GroupBoxViz = nullptr;
+    QGroupBox* GroupBoxMirrorLG = nullptr;
 
-public:
-    // Operations of the search tab.
-    void LoadCatalog();
-    void LoadShareIndex();
-    void FilterByLocalFiles(bool wish);
-    // The rows of ListBoxRootLG, in order.
-    std::vector<std::string> RootFolders() const;
-    // The selected entry of CBoxMirrorLG, when one is.
-    std::optional<std::string> SelectedMirror() const;
-    // Download addresses into the details memo and onto the clipboard.
-    void ShowAndCopyAddresses(const std::vector<std::string>& lines);
-
-private:
-    using Handler = void (TFormVorlat::*)();
-
-    void BuildDownloadListTab();
-    void BuildQueueTab();
-    void BuildLibraryTab();
-    void BuildSearchTab();
-    void BuildSearchSettingsTab();
+    // Layout and handlers of the magnet tab.
     void BuildMagnetTab();
-    void BuildStatusBar();
-    void BuildDialogComponents();
-    void BindHandlers();
-    template <class Sender, class Signal>
-    void BindSignal(Sender* sender, Signal signal, Handler handler);
+    void ButtonGetPathDCClick();
+    QWidget* TabSheet11 = nullptr;
+    QGroupBox* GroupBoxHelpMagnet = nullptr;
+    QGroupBox* GroupBoxDC = nullptr;
+    QPushButton* ButtonGetPathDC = nullptr;
 
-    // The folder chooser for a path edit, and a file dialog that keeps the name chosen last.
-    void ChooseFolderInto(QLineEdit& edit);
-    void ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit);
-
+    // Reading the settings files as the window is created, writing them as it goes.
+    void FormCreate();
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
-    // The search tab's commands that rebuild the rows, disabled while one runs.
-    std::vector<QWidget*> SearchCommands() const;
-
     void LoadSettingsFile(const std::filesystem::path& path);
     void LoadRootList(const std::filesystem::path& path);
     void LoadMirrorList(const std::filesystem::path& path);
+
+    void BuildStatusBar();
+    void BuildDialogComponents();
+
+    // The folder chooser, starting at start when that folder exists; the chooser for a path
+    // edit; and a file dialog that keeps the name chosen last.
+    std::optional<QString> ChooseFolder(const QString& prompt, const QString& start);
+    void ChooseFolderInto(QLineEdit& edit);
+    void ChooseFileInto(FileDialogSpec& dialog, bool save, QLineEdit& edit);
+    Shell& ShellSeam() { return *shell_; }
+
+    // Dialog components.
+    FileDialogSpec SaveDialogUrl;
+    FileDialogSpec SaveDialogWrj;
+    FileDialogSpec OpenDialogHashIndex;
+    FileDialogSpec OpenDialogPathDC;
+    ColorDialogState ColorDialog;
+    QFont FontDialog;
+
+    // The share, loaded by the first command that needs it.
+    ShareLists Pr;
 
     Dialogs& dialogs_;
     std::filesystem::path exeFolder_;

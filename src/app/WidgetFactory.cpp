@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/LogView.h"
 
 namespace vorlat::ui {
 
@@ -74,6 +77,13 @@ QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption) {
     page->setObjectName(name);
     tabs->addTab(page, caption);
     return page;
+}
+
+LogView* LogIn(QGroupBox* group, const char* name) {
+    auto* log = new LogView(group);
+    log->setObjectName(name);
+    (new QVBoxLayout(group))->addWidget(log);
+    return log;
 }
 
 QHBoxLayout* EditRow(QLineEdit* edit, QWidget* button) {

@@ -16,6 +16,10 @@ class QWidget;
 
 // Small builders for the window's controls: each names the control (its objectName) and sets
 // its caption or initial text.
+namespace vorlat {
+class LogView;
+}
+
 namespace vorlat::ui {
 
 QGroupBox* Group(QWidget* parent, const char* name, const QString& caption);
@@ -31,6 +35,8 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name);
 QFont Tahoma(int pixelHeight);
 // A page of tabs with its caption.
 QWidget* AddPage(QTabWidget* tabs, const char* name, const QString& caption);
+// A log view that fills its group.
+LogView* LogIn(QGroupBox* group, const char* name);
 // Places a path edit and its button in one row of a group.
 QHBoxLayout* EditRow(QLineEdit* edit, QWidget* button = nullptr);
 

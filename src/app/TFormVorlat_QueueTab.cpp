@@ -1,4 +1,5 @@
-// Controls of the download list tab and the queue tab.
+// The queue tab: proxies spread over a download queue, counts, good proxies, and the proxy
+// test that fetches pages through every address of the proxy list.
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -6,97 +7,30 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/LogView.h"
+#include "app/LongOperationFrame.h"
+#include "app/QtText.h"
 #include "app/SiteNames.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
+#include "proxytest/ProxyTestRun.h"
+#include "queue/GoodProxies.h"
+#include "queue/ProxyIntegration.h"
+#include "queue/ProxyList.h"
+#include "queue/QueueStatistics.h"
 
 namespace vorlat {
 
 using namespace ui;
 
-void TFormVorlat::BuildDownloadListTab() {
-    TabSheet1 = new QWidget;
-    TabSheet1->setObjectName("TabSheet1");
-    PageControlAll->addTab(TabSheet1, "Создание списока загрузки (плоский текст URL *.txt)");
-    auto* tabLayout = new QVBoxLayout(TabSheet1);
-    GroupBox1 = Group(TabSheet1, "GroupBox1", QString());
-    tabLayout->addWidget(GroupBox1);
-    auto* column = new QVBoxLayout(GroupBox1);
-    column->setSpacing(2);
-
-    GroupBoxLoadFromTTH = Group(GroupBox1, "GroupBoxLoadFromTTH",
-                                " Папка с файлами *.* где есь хэши TTH скачанных файлов");
-    EditDirTTH = Edit(GroupBoxLoadFromTTH, "EditDirTTH", "EditDirTTH");
-    ButtonGetDirTTH = PickButton(GroupBoxLoadFromTTH, "ButtonGetDirTTH");
-    GroupBoxLoadFromTTH->setLayout(EditRow(EditDirTTH, ButtonGetDirTTH));
-    column->addWidget(GroupBoxLoadFromTTH);
-
-    GroupBoxExt = Group(GroupBox1, "GroupBoxExt",
-                        " Укажи через ; расширения загружаемых файлов например: pdf;djvu;chm; . "
-                        "Пустое поле - все файлы. ");
-    EditExt = Edit(GroupBoxExt, "EditExt", QString());
-    GroupBoxExt->setLayout(EditRow(EditExt));
-    column->addWidget(GroupBoxExt);
-
-    GroupBoxNameFileZadan = Group(GroupBox1, "GroupBoxNameFileZadan",
-                                  " Выберите имя *.txt куда запишем задание на скачивание файлов");
-    EditNameFileZadan = Edit(GroupBoxNameFileZadan, "EditNameFileZadan", QString());
-    ButtonGetNameFileZadan = PickButton(GroupBoxNameFileZadan, "ButtonGetNameFileZadan");
-    GroupBoxNameFileZadan->setLayout(EditRow(EditNameFileZadan, ButtonGetNameFileZadan));
-    column->addWidget(GroupBoxNameFileZadan);
-
-    GroupBoxURL = Group(GroupBox1, "GroupBoxURL", "URL");
-    EditURL = Edit(GroupBoxURL, "EditURL", kLibraryDownloadAddress);
-    GroupBoxURL->setLayout(EditRow(EditURL));
-    column->addWidget(GroupBoxURL);
-
-    GroupBoxLoadFromCSV = Group(GroupBox1, "GroupBoxLoadFromCSV",
-                                QString(" Папка с файлами *.CSV (%1)").arg(kCatalogIndexAddress));
-    EditDirCSV = Edit(GroupBoxLoadFromCSV, "EditDirCSV", "EditDirCSV");
-    ButtonGetDirCSV = PickButton(GroupBoxLoadFromCSV, "ButtonGetDirCSV");
-    CBoxUtf8ToAnsi = Check(GroupBoxLoadFromCSV, "CBoxUtf8ToAnsi", "Utf8ToAnsi", true);
-    CkBoxFilename = Check(GroupBoxLoadFromCSV, "CkBoxFilename", "Не пустой Filename", true);
-    {
-        QHBoxLayout* row = EditRow(EditDirCSV, ButtonGetDirCSV);
-        row->addWidget(CBoxUtf8ToAnsi);
-        row->addWidget(CkBoxFilename);
-        GroupBoxLoadFromCSV->setLayout(row);
-    }
-    column->addWidget(GroupBoxLoadFromCSV);
-
-    GroupBoxLog = Group(GroupBox1, "GroupBoxLog", "Log");
-    MemoLog = new LogView(GroupBoxLog);
-    MemoLog->setObjectName("MemoLog");
-    MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    MemoLog->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    (new QVBoxLayout(GroupBoxLog))->addWidget(MemoLog);
-    column->addWidget(GroupBoxLog, 1);
-
-    PanelControl = Panel(GroupBox1, "PanelControl");
-    ButtonStart = Button(PanelControl, "ButtonStart", "Создать список загружаемых файлов! Start");
-    ButtonStop = Button(PanelControl, "ButtonStop", "Stop");
-    ButtonExit = Button(PanelControl, "ButtonExit", "Выход");
-    auto* buttons = new QHBoxLayout(PanelControl);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->addWidget(ButtonStart);
-    buttons->addWidget(ButtonStop);
-    buttons->addStretch(1);
-    buttons->addWidget(ButtonExit);
-    column->addWidget(PanelControl);
-}
-
 void TFormVorlat::BuildQueueTab() {
-    TabSheet2 = new QWidget;
-    TabSheet2->setObjectName("TabSheet2");
-    PageControlAll->addTab(TabSheet2,
-                           "Интеграция в очередь загрузки ReGet-а списка прокси серверов");
+    TabSheet2 = AddPage(PageControlAll, "TabSheet2",
+                        "Интеграция в очередь загрузки ReGet-а списка прокси серверов");
     auto* column = new QVBoxLayout(TabSheet2);
 
     GBoxFileNameWjr = Group(TabSheet2, "GBoxFileNameWjr",
@@ -115,12 +49,10 @@ void TFormVorlat::BuildQueueTab() {
     column->addWidget(GBoxFileNameProxy);
 
     GBoxLogInPr = Group(TabSheet2, "GBoxLogInPr", " Log \"интеграции\" ");
-    MemoLogInPr = new LogView(GBoxLogInPr);
-    MemoLogInPr->setObjectName("MemoLogInPr");
+    MemoLogInPr = LogIn(GBoxLogInPr, "MemoLogInPr");
     MemoLogInPr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Without a scroll bar the first lines of a long log would vanish without a sign.
     MemoLogInPr->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    (new QVBoxLayout(GBoxLogInPr))->addWidget(MemoLogInPr);
     column->addWidget(GBoxLogInPr, 1);
 
     PanelControlIn = Panel(TabSheet2, "PanelControlIn");
@@ -179,6 +111,81 @@ void TFormVorlat::BuildQueueTab() {
     panel->addLayout(commands);
     panel->addWidget(GBoxFindGoodProxy, 1);
     column->addWidget(PanelControlIn);
+
+    BindButtons({
+        {ButtonGetFileNameWjr, &TFormVorlat::ButtonGetFileNameWjrClick},
+        {ButtonGetFileNameProxy, &TFormVorlat::ButtonGetFileNameProxyClick},
+        {ButtonProxiIn, &TFormVorlat::ButtonProxiInClick},
+        {ButtonProxyAll, &TFormVorlat::ButtonProxyAllClick},
+        {ButtonDownloadsAll, &TFormVorlat::ButtonDownloadsAllClick},
+        {ButtonStatPZ, &TFormVorlat::ButtonStatPZClick},
+        {ButtonUniqueProxy, &TFormVorlat::ButtonUniqueProxyClick},
+        {ButtonGoodProxy, &TFormVorlat::ButtonGoodProxyClick},
+        {ButtonFindGoodProxy, &TFormVorlat::ButtonFindGoodProxyClick},
+        {ButtonStopFP, &TFormVorlat::ButtonStopFPClick},
+    });
+}
+
+void TFormVorlat::ButtonGetFileNameWjrClick() {
+    ChooseFileInto(SaveDialogWrj, true, *EditFileNameWjr);
+}
+
+void TFormVorlat::ButtonGetFileNameProxyClick() {
+    ChooseFileInto(SaveDialogUrl, true, *EditFileNameProxy);
+}
+
+void TFormVorlat::ButtonProxiInClick() {
+    LongOperationFrame frame(*this, {ButtonProxiIn});
+    IntegrateProxyList(FromQt(EditFileNameWjr->text()), FromQt(EditFileNameProxy->text()),
+                       MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonProxyAllClick() {
+    LogProxyCount(FromQt(EditFileNameProxy->text()), MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonDownloadsAllClick() {
+    LogDownloadCount(FromQt(EditFileNameWjr->text()), MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonStatPZClick() {
+    LogDownloadsPerProxy(FromQt(EditFileNameWjr->text()), FromQt(EditFileNameProxy->text()),
+                         MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonUniqueProxyClick() {
+    UniqueProxyFile(FromQt(EditFileNameProxy->text()), FromQt(EditFileNameWjr->text()),
+                    MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonGoodProxyClick() {
+    LongOperationFrame frame(*this, {ButtonGoodProxy});
+    FindGoodProxiesInQueue(FromQt(EditFileNameWjr->text()), ExeFolder(), MemoLogInPrLog());
+}
+
+void TFormVorlat::ButtonFindGoodProxyClick() {
+    LongOperationFrame frame(*this, {ButtonFindGoodProxy});
+    ProxyTestRunSetup setup;
+    setup.test.pages = ProxyTestPageSettings;
+    setup.test.exeFolder = ExeFolder();
+    setup.test.timeouts = ProxyFetchTimeouts;
+    setup.atOnce = SpinEditAtOnce->value();
+    // The boxes and fields may change while the run pumps messages; each address reads them.
+    setup.readChoice = [this] {
+        TestChoice choice;
+        choice.google = CBoxTestGoogle->isChecked();
+        choice.yandex = CBoxTestYandex->isChecked();
+        choice.maker = CBoxTestMySite->isChecked();
+        choice.userPage = CBoxTestURL->isChecked();
+        choice.testUrl = FromQt(EditTestURL->text());
+        choice.keyUrl = FromQt(EditKeyURL->text());
+        return choice;
+    };
+    RunProxyTest(FromQt(EditFileNameProxy->text()), setup, MemoLogInPrLog(), StopRequested);
+}
+
+void TFormVorlat::ButtonStopFPClick() {
+    StopRequested = true;
 }
 
 }  // namespace vorlat

@@ -1,12 +1,10 @@
-// Controls of the magnet tab, the status bar and the dialog components.
+// The magnet tab: what magnet links are, how the link names a file, and the DC client.
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -21,9 +19,7 @@ namespace vorlat {
 using namespace ui;
 
 void TFormVorlat::BuildMagnetTab() {
-    TabSheet11 = new QWidget;
-    TabSheet11->setObjectName("TabSheet11");
-    PageControlAll->addTab(TabSheet11, "magnet ссылки");
+    TabSheet11 = AddPage(PageControlAll, "TabSheet11", "magnet ссылки");
     auto* column = new QVBoxLayout(TabSheet11);
 
     GroupBoxHelpMagnet =
@@ -63,27 +59,14 @@ void TFormVorlat::BuildMagnetTab() {
     ButtonGetPathDC = Button(GroupBoxDC, "ButtonGetPathDC", "найти StrongDC.exe");
     GroupBoxDC->setLayout(EditRow(EditPathDC, ButtonGetPathDC));
     column->addWidget(GroupBoxDC);
+
+    BindButtons({
+        {ButtonGetPathDC, &TFormVorlat::ButtonGetPathDCClick},
+    });
 }
 
-void TFormVorlat::BuildStatusBar() {
-    statusBar()->setObjectName("StatusBar");
-    StatusPanel0 = Label(statusBar(), "StatusPanel0", QString());
-    StatusPanel0->setFixedWidth(100);
-    StatusPanel1 = Label(statusBar(), "StatusPanel1", QString());
-    StatusPanel1->setMinimumWidth(50);
-    statusBar()->addWidget(StatusPanel0);
-    statusBar()->addWidget(StatusPanel1, 1);
-}
-
-void TFormVorlat::BuildDialogComponents() {
-    const QString txtFilter = "*.txt (*.txt);;*.* (*)";
-    SaveDialogUrl = {QString(), txtFilter, "txt", QString()};
-    SaveDialogWrj = {QString(), "*.wjr (*.wjr);;*.* (*)", "wjr", QString()};
-    OpenDialogHashIndex = {QString(), "*.xml (*.xml);;HashIndex.xml (HashIndex.xml)", "xml",
-                           QString()};
-    OpenDialogPathDC = {"Укажите где у вас находится StrongDC.exe ", "*.exe (*.exe);;*.* (*)",
-                        "exe", QString()};
-    FontDialog = Tahoma(11);
+void TFormVorlat::ButtonGetPathDCClick() {
+    ChooseFileInto(OpenDialogPathDC, false, *EditPathDC);
 }
 
 }  // namespace vorlat

@@ -1,0 +1,234 @@
+// The search tab: the search expression, the catalogue and share searches, linking hits to the
+// share, and the commands on a hit (details, opening, magnet link, download addresses).
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/MemoLogSink.h"
+#include "app/QtText.h"
+#include "app/RadioGroup.h"
+#include "app/ResultListModel.h"
+#include "app/ResultsPanel.h"
+#include "app/TFormVorlat.h"
+#include "app/WidgetFactory.h"
+#include "catalog/CatalogCommands.h"
+#include "platform/Shell.h"
+#include "share/HandOff.h"
+#include "share/ShareIndex.h"
+#include "share/ShareLinking.h"
+#include "share/ShareSearch.h"
+
+namespace vorlat {
+
+using namespace ui;
+
+void TFormVorlat::BuildLibraryTab() {
+    TabSheet3 = AddPage(PageControlAll, "TabSheet3", "Библиотеки");
+    PageControlBibl = new QTabWidget(TabSheet3);
+    PageControlBibl->setObjectName("PageControlBibl");
+    auto* layout = new QVBoxLayout(TabSheet3);
+    layout->addWidget(PageControlBibl);
+    BuildSearchTab();
+    BuildSearchSettingsTab();
+}
+
+void TFormVorlat::BuildSearchTab() {
+    TabSheet4 = AddPage(PageControlBibl, "TabSheet4", "Поиск");
+    auto* column = new QVBoxLayout(TabSheet4);
+
+    GroupBoxPoisk = Group(TabSheet4, "GroupBoxPoisk", "Поисковое выражение");
+    EditPoisk = Edit(GroupBoxPoisk, "EditPoisk", QString());
+    EditPoisk->setFont(Tahoma(12));
+    ButtonLG = Button(GroupBoxPoisk, "ButtonLG", "в Library Genesis");
+    ButtonPR = Button(GroupBoxPoisk, "ButtonPR", "В файлах шары DC киента");
+    ButtonLgToPR = Button(GroupBoxPoisk, "ButtonLgToPR", "+");
+    ButtonLgToPR->setToolTip(
+        "Заменим ссылкина файлы из репозитария на ссылки из шары пирингового клиента");
+    ButtonLgToPR->setFixedWidth(32);
+    ButtonTestFilesYes = Button(GroupBoxPoisk, "ButtonTestFilesYes", "только с файлами");
+    ButtonTestFilesNo = Button(GroupBoxPoisk, "ButtonTestFilesNo", "без файлов");
+    ButtonPoiskInFind = Button(GroupBoxPoisk, "ButtonPoiskInFind", "Поиск в найденном");
+    {
+        auto* group = new QVBoxLayout(GroupBoxPoisk);
+        group->addWidget(EditPoisk);
+        auto* buttons = new QHBoxLayout;
+        for (QPushButton* button : {ButtonLG, ButtonPR, ButtonLgToPR, ButtonTestFilesYes,
+                                    ButtonTestFilesNo, ButtonPoiskInFind}) {
+            buttons->addWidget(button);
+        }
+        buttons->addStretch(1);
+        group->addLayout(buttons);
+    }
+    column->addWidget(GroupBoxPoisk);
+
+    Results = new ResultsPanel(Lg, TabSheet4);
+    column->addWidget(Results, 1);
+
+    BindButtons({
+        {ButtonLG, &TFormVorlat::ButtonLGClick},
+        {ButtonPR, &TFormVorlat::ButtonPRClick},
+        {ButtonLgToPR, &TFormVorlat::ButtonLgToPRClick},
+        {ButtonTestFilesYes, &TFormVorlat::ButtonTestFilesYesClick},
+        {ButtonTestFilesNo, &TFormVorlat::ButtonTestFilesNoClick},
+        {ButtonPoiskInFind, &TFormVorlat::ButtonPoiskInFindClick},
+    });
+    const std::pair<QAction*, Handler> items[] = {
+        {Results->ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
+        {Results->ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
+        {Results->ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
+        {Results->ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
+        {Results->ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
+        {Results->ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
+        {Results->ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
+    };
+    for (const auto& [item, handler] : items) BindSignal(item, &QAction::triggered, handler);
+    // A click, and a change of the current row by mouse or keyboard, show the hit's details.
+    QListView* list = Results->ListBoxFind;
+    BindSignal(list, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
+    BindSignal(list->selectionModel(), &QItemSelectionModel::currentRowChanged,
+               &TFormVorlat::ListBoxFindClick);
+    // A double click is "Открыть файл": held off with it while the rows are rebuilt.
+    connect(list, &QListView::doubleClicked, Results->ListBoxFDOpenDoc, &QAction::trigger);
+}
+
+std::vector<QWidget*> TFormVorlat::SearchCommands() const {
+    return {ButtonLG,           ButtonPR,          ButtonLgToPR,
+            ButtonTestFilesYes, ButtonTestFilesNo, ButtonPoiskInFind};
+}
+
+void TFormVorlat::LoadCatalog() {
+    CatalogFileOptions options;
+    options.csvFolder = FromQt(EditDirCSV->text());
+    options.extensions = FromQt(EditExt->text());
+    options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
+    options.requireFilename = CkBoxFilename->isChecked();
+    vorlat::LoadCatalog(options, Lg, MemoLogLog(), StopRequested);
+}
+
+void TFormVorlat::LoadShareIndex() {
+    vorlat::LoadShareIndex({FromQt(EditHashIndex->text()), FromQt(EditExt->text())}, Pr);
+}
+
+void TFormVorlat::ButtonLGClick() {
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    if (Lg.Empty()) {
+        // The rows may point at records of the catalogue about to be loaded afresh.
+        Results->ResultLists->Clear();
+        LoadCatalog();
+    }
+    ResultRows rows = Results->ResultLists->NewRows();
+    SearchCatalog(Lg, FromQt(EditPoisk->text()), rows);
+    Results->ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::ButtonPRClick() {
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    if (Pr.Empty()) LoadShareIndex();
+    ResultRows rows = Results->ResultLists->NewRows();
+    SearchShare(Pr, FromQt(EditPoisk->text()), rows);
+    Results->ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::ButtonLgToPRClick() {
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    if (Pr.Empty()) LoadShareIndex();
+    ResultRows rows = Results->ResultLists->Rows();
+    LinkToShare(Pr, RootFolders(), rows);
+    Results->ResultLists->RewriteInPlace(std::move(rows));
+}
+
+void TFormVorlat::ButtonPoiskInFindClick() {
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    ResultRows rows = Results->ResultLists->Rows();
+    SearchInFound(FromQt(EditPoisk->text()), rows);
+    Results->ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::FilterByLocalFiles(bool wish) {
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    ResultRows rows = Results->ResultLists->Rows();
+    vorlat::FilterByLocalFiles(wish, RootFolders(), rows);
+    Results->ResultLists->Replace(std::move(rows));
+}
+
+void TFormVorlat::ButtonTestFilesYesClick() {
+    FilterByLocalFiles(true);
+}
+
+void TFormVorlat::ButtonTestFilesNoClick() {
+    FilterByLocalFiles(false);
+}
+
+void TFormVorlat::ListBoxFindClick() {
+    Results->ShowDetails();
+}
+
+void TFormVorlat::ListBoxFindDblClick() {
+    Results->ShowDetails();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
+    if (!hit) return;
+    // The catalogue extension of the first record with the hit's TTH.
+    const auto extensionOfTth = [this](std::string_view tth) -> std::optional<std::string> {
+        const auto found = Lg.LgTTHIndex.Find(Lg.LgTTHs, tth);
+        if (found.empty()) return std::nullopt;
+        return std::string(Lg.LgExts[found.front()]);
+    };
+    OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, ExeFolder(),
+                  ShellSeam(), Results->DetailsLog());
+}
+
+void TFormVorlat::ListBoxFDOpenDocClick() {
+    ListBoxFindDblClick();
+}
+
+std::optional<std::string> TFormVorlat::SelectedMirror() const {
+    const int index = CBoxMirrorLG->currentIndex();
+    if (index < 0 || index >= CBoxMirrorLG->count()) return std::nullopt;
+    return FromQt(CBoxMirrorLG->itemText(index));
+}
+
+void TFormVorlat::ShowAndCopyAddresses(const std::vector<std::string>& lines) {
+    Results->ShowLines(lines);
+    ShellSeam().SetClipboardText(ClipboardText(lines));
+}
+
+void TFormVorlat::ListBoxFDLoadHttpClick() {
+    Results->ShowDetails();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
+    const std::optional<std::string> mirror = SelectedMirror();
+    if (!hit || !mirror) return;
+    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), hit, *mirror, false));
+}
+
+void TFormVorlat::ListBoxFDLoadHttpAllClick() {
+    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), Results->SelectedHit(),
+                                      SelectedMirror().value_or(""), true));
+}
+
+void TFormVorlat::ListBoxFDLoadClick() {
+    LogSink& memo = Results->DetailsLog();
+    memo.Clear();
+    const std::optional<std::size_t> hit = Results->SelectedHit();
+    if (!hit) return;
+    const int item = RadioGroupNFInMagnet->ItemIndex();
+    const MagnetName option = item == 0   ? MagnetName::FileOnly
+                              : item == 1 ? MagnetName::WithPath
+                                          : MagnetName::AsIs;
+    DownloadFromDc(Results->ResultLists->Rows(), *hit, option, FromQt(EditPathDC->text()),
+                   ShellSeam(), memo);
+}
+
+void TFormVorlat::ListBoxFDelFromListClick() {
+    Results->DeleteSelected();
+}
+
+}  // namespace vorlat
