@@ -120,11 +120,9 @@ void TFormVorlat::LoadShareIndex() {
 
 void TFormVorlat::ButtonLGClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
-    if (Lg.Empty()) {
-        // The rows may point at records of the catalogue about to be loaded afresh.
-        Results->ResultLists->Clear();
-        LoadCatalog();
-    }
+    // With the catalogue empty no row points at a record, so the rows stay on screen through
+    // the load, and through a load that fails.
+    if (Lg.Empty()) LoadCatalog();
     ResultRows rows = Results->ResultLists->NewRows();
     SearchCatalog(Lg, FromQt(EditPoisk->text()), rows);
     Results->ResultLists->Replace(std::move(rows));

@@ -51,6 +51,7 @@ private slots:
     void detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned();
     void stopDuringALoadKeepsTheRecordsReadSoFar();
     void aFirstFileWithoutTheColumnsLoadsNothing();
+    void aFailedFirstLoadLeavesTheRowsOnScreen();
     void shareSearchShowsSharedFilesUnderTheirOwnNames();
     void plusLinksHitsToExistingSharedCopies();
     void sharedFileWithAnAmpersandIsOpened();
@@ -237,6 +238,23 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     data_->Write("csv/0.csv", kHeader);
     Search("");
     QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+}
+
+// The lists are cleared by a search only: a first load that ends in the error box leaves the
+// share search's rows where they were.
+void SearchGuiTest::aFailedFirstLoadLeavesTheRowsOnScreen() {
+    data_->Write("HashIndex.xml", "<File Name=\"/share/a.pdf\" Root=\"TTHA\"/>\r\n");
+    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
+    window_->EditPoisk->setText("");
+    window_->ButtonPR->click();
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{"/share/a.pdf"});
+
+    // A record with too few fields ends the load in the error box.
+    data_->Write("csv/a.csv", std::string(kHeader) + "\"x\",\"y\"\r\n");
+    Search("");
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{"/share/a.pdf"});
+    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{"TTHA"});
 }
 
 void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
