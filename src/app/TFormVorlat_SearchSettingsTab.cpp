@@ -120,8 +120,11 @@ void TFormVorlat::ButtonClearRootLGClick() {
 }
 
 void TFormVorlat::ButtonDelRootLGClick() {
-    const int row = ListBoxRootLG->currentRow();
-    if (row >= 0 && row < ListBoxRootLG->count()) delete ListBoxRootLG->takeItem(row);
+    const QList<QListWidgetItem*> selected = ListBoxRootLG->selectedItems();
+    if (selected.isEmpty()) return;
+    delete ListBoxRootLG->takeItem(ListBoxRootLG->row(selected.front()));
+    // The list selects a neighbour of the deleted row; a further click must not delete it.
+    ListBoxRootLG->clearSelection();
 }
 
 void TFormVorlat::ButtonAddRootLGClick() {

@@ -108,11 +108,19 @@ void SettingsTabGuiTest::addRootFolderStartsAtTheLastRowAndAllowsRepeats() {
 }
 
 void SettingsTabGuiTest::deleteAndClearRootFolders() {
-    window_->ListBoxRootLG->addItems({"a", "b", "c"});
-    window_->ListBoxRootLG->setCurrentRow(-1);
+    QListWidget& list = *window_->ListBoxRootLG;
+    list.addItems({"a", "b", "c"});
+    list.setCurrentRow(-1);
     window_->ButtonDelRootLG->click();  // nothing selected
-    QCOMPARE(window_->ListBoxRootLG->count(), 3);
-    window_->ListBoxRootLG->setCurrentRow(1);
+    QCOMPARE(list.count(), 3);
+    list.setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    window_->ButtonDelRootLG->click();  // a current row that is not selected
+    QCOMPARE(list.count(), 3);
+    list.setCurrentRow(1);
+    window_->ButtonDelRootLG->click();
+    QCOMPARE(window_->RootFolders(), (std::vector<std::string>{"a", "c"}));
+    // Only the selected folder goes: a second click finds none selected.
+    QVERIFY(list.selectedItems().isEmpty());
     window_->ButtonDelRootLG->click();
     QCOMPARE(window_->RootFolders(), (std::vector<std::string>{"a", "c"}));
     window_->ButtonClearRootLG->click();
