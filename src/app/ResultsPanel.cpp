@@ -138,9 +138,9 @@ void ResultsPanel::BuildPopupMenu() {
     });
 }
 
-std::optional<std::size_t> ResultsPanel::SelectedHit() const {
-    const QModelIndex current = ListBoxFind->currentIndex();
-    if (!current.isValid() || !ListBoxFind->selectionModel()->isSelected(current)) return {};
+std::optional<std::size_t> ResultsPanel::SelectedRowOf(const QListView& view) const {
+    const QModelIndex current = view.currentIndex();
+    if (!current.isValid() || !view.selectionModel()->isSelected(current)) return {};
     const auto row = static_cast<std::size_t>(current.row());
     if (row >= ResultLists->Rows().Size()) return {};
     return row;
@@ -167,6 +167,12 @@ void ResultsPanel::DeleteSelected() {
 void ResultsPanel::ShowLines(const std::vector<std::string>& lines) {
     detailsLog_->Clear();
     for (const std::string& line : lines) detailsLog_->Add(line);
+}
+
+void ResultsPanel::ShowLinesSelected(const std::vector<std::string>& lines) {
+    ShowLines(lines);
+    detailsLog_->Flush();
+    MemoFulN->selectAll();
 }
 
 void ResultsPanel::SetResultListsAppearance(const FontSpec& font, ColorNumber background) {

@@ -60,14 +60,18 @@ public:
     QAction* ListBoxFSFont = nullptr;
     QAction* ListBoxFSBackground = nullptr;
 
-    // The selected row of ListBoxFind, when there is one below the row count.
-    std::optional<std::size_t> SelectedHit() const;
+    // The selected row of a result view, when there is one below the row count.
+    std::optional<std::size_t> SelectedRowOf(const QListView& view) const;
+    // The selected row of ListBoxFind.
+    std::optional<std::size_t> SelectedHit() const { return SelectedRowOf(*ListBoxFind); }
     // The selected hit's details in the memo, and the other views on its row.
     void ShowDetails();
     // Removes the selected hit from all five views and empties the details.
     void DeleteSelected();
     // Replaces the details memo's lines.
     void ShowLines(const std::vector<std::string>& lines);
+    // Replaces them and selects the memo's whole text, the text a copy to the clipboard takes.
+    void ShowLinesSelected(const std::vector<std::string>& lines);
     MemoLogSink& DetailsLog() { return *detailsLog_; }
 
     // Appearance as the settings file keeps it: ListBoxFind's is shared by the five views.

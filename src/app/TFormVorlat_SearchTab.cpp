@@ -195,7 +195,7 @@ std::optional<std::string> TFormVorlat::SelectedMirror() const {
 }
 
 void TFormVorlat::ShowAndCopyAddresses(const std::vector<std::string>& lines) {
-    Results->ShowLines(lines);
+    Results->ShowLinesSelected(lines);
     ShellSeam().SetClipboardText(ClipboardText(lines));
 }
 
@@ -208,8 +208,11 @@ void TFormVorlat::ListBoxFDLoadHttpClick() {
 }
 
 void TFormVorlat::ListBoxFDLoadHttpAllClick() {
-    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), Results->SelectedHit(),
-                                      SelectedMirror().value_or(""), true));
+    // The first address is the one of the row selected in ListBoxMD5, which the last click in
+    // ListBoxFind selected unless the user chose another on the MD5 page.
+    const std::optional<std::size_t> first = Results->SelectedRowOf(*Results->ListBoxMD5);
+    ShowAndCopyAddresses(
+        AddressLines(Results->ResultLists->Rows(), first, SelectedMirror().value_or(""), true));
 }
 
 void TFormVorlat::ListBoxFDLoadClick() {

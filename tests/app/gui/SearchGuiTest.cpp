@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <filesystem>
 #include <memory>
@@ -346,10 +347,20 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
              QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=b%2Epdf"));
     QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').size(), 4);
 
+    // Both address commands leave the memo's whole text selected, as it was copied.
+    QPlainTextEdit& memo = *window_->Results->MemoFulN;
     window_->Results->ListBoxFDLoadHttp->trigger();
     QCOMPARE(shell.clipboard, std::vector<std::string>{"http://m/get?md5=BBB2\r\n"});
+    QCOMPARE(memo.textCursor().selectedText(), QString("http://m/get?md5=BBB2"));
+    // The first of all addresses is the row selected on the MD5 page.
+    QListView& md5 = *window_->Results->ListBoxMD5;
+    md5.setCurrentIndex(md5.model()->index(2, md5.modelColumn()));
+    memo.moveCursor(QTextCursor::End);
     window_->Results->ListBoxFDLoadHttpAll->trigger();
-    QCOMPARE(QString::fromStdString(shell.clipboard.back()).split("\r\n").size(), 5);
+    const QStringList all = QString::fromStdString(shell.clipboard.back()).split("\r\n");
+    QCOMPARE(all, (QStringList{"http://m/get?md5=CCC3", "http://m/get?md5=AAA1",
+                               "http://m/get?md5=BBB2", "http://m/get?md5=CCC3", ""}));
+    QCOMPARE(memo.textCursor().selectedText(), all.mid(0, 4).join(QChar::ParagraphSeparator));
 
     // A double click opens the copy under the root folder with the program for its type.
     shell.associations[".pdf"] = "/usr/bin/reader";
