@@ -70,14 +70,14 @@ Cost Measure(const Work& work) {
 }
 
 // Runs wc -l on the files, output discarded; returns its CPU time.
-double WcLines(const std::vector<vorlat::ScannedFile>& files) {
+double WcLines(const std::vector<vorlat::FilePath>& files) {
     std::vector<std::string> args = {"wc", "-l"};
-    for (const auto& f : files) args.push_back(f.path.string());
+    for (const auto& f : files) args.push_back(f.Native().string());
     return vorlat::bench::RunForCpuSeconds(args);
 }
 
-std::vector<vorlat::ScannedFile> Listed(const std::string& folder, const char* mask) {
-    std::vector<vorlat::ScannedFile> files;
+std::vector<vorlat::FilePath> Listed(const std::string& folder, const char* mask) {
+    std::vector<vorlat::FilePath> files;
     vorlat::ScanFolder(folder + vorlat::kPathSeparator, mask, files);
     return files;
 }
@@ -125,8 +125,8 @@ int main(int argc, char** argv) {
     const auto csvPaths = Listed(csvFolder, "*.csv");
     const auto hashPaths = Listed(hashFolder, "*.xml");
     std::uintmax_t csvBytes = 0, hashBytes = 0;
-    for (const auto& f : csvPaths) csvBytes += std::filesystem::file_size(f.path);
-    for (const auto& f : hashPaths) hashBytes += std::filesystem::file_size(f.path);
+    for (const auto& f : csvPaths) csvBytes += std::filesystem::file_size(f.Native());
+    for (const auto& f : hashPaths) hashBytes += std::filesystem::file_size(f.Native());
 
     CountingProgress progress;
     vorlat::SetProgressSink(&progress);

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
         ProxyTestRunSetup setup;
         setup.test.pages.GoogleTestPage = origin.Url("/");
-        setup.test.exeFolder = folder;
+        setup.test.workFolder = FilePath::FromNative(folder);
         setup.test.timeouts = FetchTimeouts{5000, kTimeoutSeconds};
         setup.atOnce = atOnce;
         setup.readChoice = [] { return TestChoice{true, false, false, false, "", ""}; };

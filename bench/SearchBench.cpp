@@ -128,10 +128,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<vorlat::ScannedFile> csvFiles;
+    std::vector<vorlat::FilePath> csvFiles;
     vorlat::ScanFolder(csvFolder + "/", "*.csv", csvFiles);
     std::vector<std::string> wc = {"wc", "-l"};
-    for (const auto& f : csvFiles) wc.push_back(f.path.string());
+    for (const auto& f : csvFiles) wc.push_back(f.Native().string());
 
     // The load: CPU against wc -l, round by round; memory of the first load.
     std::vector<double> loadRatios, loadTimes, wcTimes;

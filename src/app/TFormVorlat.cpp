@@ -25,10 +25,10 @@ namespace vorlat {
 
 using namespace ui;
 
-TFormVorlat::TFormVorlat(Dialogs& dialogs, QString exeFolder, QWidget* parent)
+TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
-      exeFolder_(exeFolder.toStdU16String()),
+      workFolder_(FilePath::FromNative(workFolder.toStdU16String())),
       desktopShell_(std::make_unique<DesktopShell>()),
       shell_(desktopShell_.get()) {
     setObjectName("FormVorlat");

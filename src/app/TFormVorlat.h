@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "catalog/CatalogLists.h"
+#include "platform/FilePath.h"
 #include "proxytest/ProxyFetcher.h"
 #include "settings/ProxyTestPages.h"
 #include "share/ShareLists.h"
@@ -64,7 +64,7 @@ class TFormVorlat final : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFormVorlat(Dialogs& dialogs,
-                         QString exeFolder = QCoreApplication::applicationDirPath(),
+                         QString workFolder = QCoreApplication::applicationDirPath(),
                          QWidget* parent = nullptr);
     ~TFormVorlat() override;
 
@@ -149,9 +149,8 @@ public:
     // The catalogue, loaded by the first command that needs it.
     CatalogLists Lg;
 
-    // The executable's folder, in the file system's form: its name may hold what 1251 cannot,
-    // and the settings files and work files must still be found there.
-    const std::filesystem::path& ExeFolder() const { return exeFolder_; }
+    // Where the settings files and work files are kept; its name may hold what 1251 cannot.
+    const FilePath& WorkFolder() const { return workFolder_; }
     // Programs, documents and the clipboard; tests put a recording shell in place.
     void SetShell(Shell& shell) { shell_ = &shell; }
 
@@ -291,9 +290,9 @@ private:
     void FormCreate();
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
-    void LoadSettingsFile(const std::filesystem::path& path);
-    void LoadRootList(const std::filesystem::path& path);
-    void LoadMirrorList(const std::filesystem::path& path);
+    void LoadSettingsFile(const FilePath& path);
+    void LoadRootList(const FilePath& path);
+    void LoadMirrorList(const FilePath& path);
 
     void BuildStatusBar();
     void BuildDialogComponents();
@@ -317,7 +316,7 @@ private:
     ShareLists Pr;
 
     Dialogs& dialogs_;
-    std::filesystem::path exeFolder_;
+    FilePath workFolder_;
     std::unique_ptr<Shell> desktopShell_;
     Shell* shell_;
     std::unique_ptr<LogViewSink> memoLogSink_;

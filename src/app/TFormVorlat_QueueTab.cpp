@@ -160,14 +160,14 @@ void TFormVorlat::ButtonUniqueProxyClick() {
 
 void TFormVorlat::ButtonGoodProxyClick() {
     LongOperationFrame frame(*this, {ButtonGoodProxy});
-    FindGoodProxiesInQueue(FromQt(EditFileNameWjr->text()), ExeFolder(), MemoLogInPrLog());
+    FindGoodProxiesInQueue(FromQt(EditFileNameWjr->text()), WorkFolder(), MemoLogInPrLog());
 }
 
 void TFormVorlat::ButtonFindGoodProxyClick() {
     LongOperationFrame frame(*this, {ButtonFindGoodProxy});
     ProxyTestRunSetup setup;
     setup.test.pages = ProxyTestPageSettings;
-    setup.test.exeFolder = ExeFolder();
+    setup.test.workFolder = WorkFolder();
     setup.test.timeouts = ProxyFetchTimeouts;
     setup.atOnce = SpinEditAtOnce->value();
     // The boxes and fields may change while the run pumps messages; each address reads them.

@@ -174,8 +174,8 @@ void TFormVorlat::ButtonColorMemoFulNClick() {
 }
 
 void TFormVorlat::ButtonGetMirrorLGClick() {
-    const std::filesystem::path file = exeFolder_ / kMirrorListFileName;
-    FormEdit->setWindowTitle(QDir::toNativeSeparators(PathToQt(file)));
+    const FilePath file = workFolder_ / kMirrorListFileName;
+    FormEdit->setWindowTitle(QDir::toNativeSeparators(PathToQt(file.Native())));
     QString text;
     for (int i = 0; i < CBoxMirrorLG->count(); ++i) text += CBoxMirrorLG->itemText(i) + '\n';
     FormEdit->MemoTxt->setPlainText(text);
@@ -187,7 +187,7 @@ void TFormVorlat::ButtonGetMirrorLGClick() {
     for (const std::string& mirror : mirrors) CBoxMirrorLG->addItem(ToQt(mirror));
     // Filling the box selects its first entry; that waits until the file is written.
     CBoxMirrorLG->setCurrentIndex(-1);
-    WriteLinesAt(file, mirrors);
+    WriteLines(file, mirrors);
     if (!mirrors.empty()) CBoxMirrorLG->setCurrentIndex(0);
 }
 

@@ -180,7 +180,7 @@ void TFormVorlat::ListBoxFindDblClick() {
         if (found.empty()) return std::nullopt;
         return std::string(Lg.LgExts[found.front()]);
     };
-    OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, ExeFolder(),
+    OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, WorkFolder(),
                   ShellSeam(), Results->DetailsLog());
 }
 

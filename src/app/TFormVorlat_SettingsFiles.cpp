@@ -64,32 +64,32 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     Results->SetMemoFulNAppearance(values.MemoFulNFont, values.MemoFulNColor);
 }
 
-void TFormVorlat::LoadSettingsFile(const std::filesystem::path& path) {
-    if (!FileExistsAt(path)) return;
+void TFormVorlat::LoadSettingsFile(const FilePath& path) {
+    if (!FileExists(path)) return;
     SettingsValues values = ReadSettingsFromControls();
-    const std::string error = ApplySettingsLines(ReadLinesAt(path), values);
+    const std::string error = ApplySettingsLines(ReadLines(path), values);
     WriteSettingsToControls(values);
     if (!error.empty()) throw PlatformError(error);
 }
 
-void TFormVorlat::LoadRootList(const std::filesystem::path& path) {
-    if (!FileExistsAt(path)) return;
+void TFormVorlat::LoadRootList(const FilePath& path) {
+    if (!FileExists(path)) return;
     ListBoxRootLG->clear();
-    for (const std::string& line : ReadLinesAt(path)) ListBoxRootLG->addItem(ToQt(line));
+    for (const std::string& line : ReadLines(path)) ListBoxRootLG->addItem(ToQt(line));
 }
 
-void TFormVorlat::LoadMirrorList(const std::filesystem::path& path) {
-    if (!FileExistsAt(path)) return;
+void TFormVorlat::LoadMirrorList(const FilePath& path) {
+    if (!FileExists(path)) return;
     CBoxMirrorLG->clear();
-    for (const std::string& line : ReadLinesAt(path)) CBoxMirrorLG->addItem(ToQt(line));
+    for (const std::string& line : ReadLines(path)) CBoxMirrorLG->addItem(ToQt(line));
     if (CBoxMirrorLG->count() > 0) CBoxMirrorLG->setCurrentIndex(0);
 }
 
 void TFormVorlat::FormCreate() {
     // Each file on its own: a fault in one is reported and the others still load.
-    RunHandler([this] { LoadSettingsFile(exeFolder_ / kSettingsFileName); });
-    RunHandler([this] { LoadRootList(exeFolder_ / kRootListFileName); });
-    RunHandler([this] { LoadMirrorList(exeFolder_ / kMirrorListFileName); });
+    RunHandler([this] { LoadSettingsFile(workFolder_ / kSettingsFileName); });
+    RunHandler([this] { LoadRootList(workFolder_ / kRootListFileName); });
+    RunHandler([this] { LoadMirrorList(workFolder_ / kMirrorListFileName); });
     Lg.Clear();
     Pr.Clear();
 }
@@ -99,17 +99,17 @@ void TFormVorlat::FormDestroy() {
     destroyed_ = true;
     // A file that cannot be written ends the run of writes: later files are not written.
     RunHandler([this] {
-        WriteLinesAt(exeFolder_ / kSettingsFileName, SettingsToLines(ReadSettingsFromControls()));
+        WriteLines(workFolder_ / kSettingsFileName, SettingsToLines(ReadSettingsFromControls()));
         std::vector<std::string> roots;
         for (int i = 0; i < ListBoxRootLG->count(); ++i) {
             roots.push_back(FromQt(ListBoxRootLG->item(i)->text()));
         }
-        WriteLinesAt(exeFolder_ / kRootListFileName, roots);
+        WriteLines(workFolder_ / kRootListFileName, roots);
         std::vector<std::string> mirrors;
         for (int i = 0; i < CBoxMirrorLG->count(); ++i) {
             mirrors.push_back(FromQt(CBoxMirrorLG->itemText(i)));
         }
-        WriteLinesAt(exeFolder_ / kMirrorListFileName, mirrors);
+        WriteLines(workFolder_ / kMirrorListFileName, mirrors);
     });
     Lg.Clear();
     Pr.Clear();

@@ -24,24 +24,24 @@ namespace vorlat {
 //
 // The visitor is called per record, so it is a template parameter rather than a function
 // object:
-//   void BeginFile(std::size_t k, const ScannedFile& file);  // before file k is read
+//   void BeginFile(std::size_t k, const FilePath& file);  // before file k is read
 //   void AddRecord(const CatalogFileReader& reader);        // a record that passed
 //   void DropFile();                                       // the file turned out not UTF-8
 //   bool KeepReading(const CatalogFileReader& reader);     // after every line; false at Stop
 template <class Visitor>
-void ReadCatalogFiles(const std::vector<ScannedFile>& files, const CatalogFileOptions& options,
+void ReadCatalogFiles(const std::vector<FilePath>& files, const CatalogFileOptions& options,
                       std::size_t firstFileNumber, LogSink& log, const bool& stopRequested,
                       Visitor& visitor) {
     namespace texts = download_list_texts;
     ExtensionFilter extensions(options.extensions);
     const std::string fileCount = std::to_string(files.size());
     for (std::size_t k = 0; k < files.size(); ++k) {
-        const ScannedFile& file = files[k];
+        const FilePath& file = files[k];
         ShowProgress(std::to_string(k + firstFileNumber) + " " + fileCount + " Load... " +
-                     file.text);
+                     file.Text());
         CsvColumnMap map;
-        if (!ReadCsvHeader(file.path, map)) {
-            log.Add(texts::kNoNeededFields + file.text);
+        if (!ReadCsvHeader(file, map)) {
+            log.Add(texts::kNoNeededFields + file.Text());
             SystemBeep();
             PauseMs(2000);
             SystemBeep();
@@ -55,7 +55,7 @@ void ReadCatalogFiles(const std::vector<ScannedFile>& files, const CatalogFileOp
             if (line == CatalogFileReader::Line::End) break;
             if (line == CatalogFileReader::Line::NotUtf8) {
                 visitor.DropFile();
-                log.Add(texts::kFileNotUtf8 + file.text);
+                log.Add(texts::kFileNotUtf8 + file.Text());
                 break;
             }
             // A Filename of blanks stays blank in 1251, so it is tested as read.

@@ -6,9 +6,8 @@
 
 namespace vorlat {
 
-CatalogFileReader::CatalogFileReader(const ScannedFile& file, const CsvColumnMap& map,
-                                     bool utf8ToAnsi)
-    : pathText_(file.text), utf8ToAnsi_(utf8ToAnsi), blocks_(file.path) {
+CatalogFileReader::CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi)
+    : pathText_(file.Text()), utf8ToAnsi_(utf8ToAnsi), blocks_(file) {
     for (int c = 0; c < kCatalogColumnCount; ++c) {
         const int position = map.PositionOf(static_cast<CatalogColumn>(c));
         positions_[static_cast<std::size_t>(c)] = static_cast<std::size_t>(position);

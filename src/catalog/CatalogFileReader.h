@@ -31,7 +31,7 @@ public:
     };
 
     // Throws PlatformError when the file cannot be opened.
-    CatalogFileReader(const ScannedFile& file, const CsvColumnMap& map, bool utf8ToAnsi);
+    CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi);
 
     // The next data line (the header line is passed over). Throws PlatformError naming the
     // file and the line when a line has too few fields for the map.

@@ -67,7 +67,7 @@ bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
     return all;
 }
 
-bool ReadCsvHeader(const std::filesystem::path& path, CsvColumnMap& map) {
+bool ReadCsvHeader(const FilePath& path, CsvColumnMap& map) {
     // Only the first block is read, and its first line ends at CR, LF or CR LF like any line.
     TextBlockReader reader(path);
     std::string_view block, header;

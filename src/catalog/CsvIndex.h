@@ -1,9 +1,10 @@
 #pragma once
 
 #include <array>
-#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/FilePath.h"
 
 // The catalogue's CSV index as the program reads it: the header that names the columns, the
 // twelve columns the program needs, and the record of one data line.
@@ -66,7 +67,7 @@ bool MapCsvHeader(std::string_view header, CsvColumnMap& map);
 
 // MapCsvHeader on the first line of the file at path (ended by CR, LF or CR LF); throws
 // PlatformError when the file cannot be opened.
-bool ReadCsvHeader(const std::filesystem::path& path, CsvColumnMap& map);
+bool ReadCsvHeader(const FilePath& path, CsvColumnMap& map);
 
 // Throws PlatformError naming the missing position when the line has too few fields.
 CatalogRecord SplitCsvRecord(std::string_view line, const CsvColumnMap& map);

@@ -8,7 +8,7 @@ namespace vorlat {
 void BuildDownloadList(const DownloadListOptions& options, LogSink& log, bool& stopRequested) {
     log.Clear();
     stopRequested = false;
-    std::vector<ScannedFile> csvFiles;
+    std::vector<FilePath> csvFiles;
     // The separator is added even after one already typed; a doubled one does no harm.
     ScanFolder(options.csvFolder + kPathSeparator, "*.csv", csvFiles);
     if (csvFiles.empty()) return;

@@ -30,7 +30,7 @@ void BuildDownloadList(const DownloadListOptions& options, LogSink& log, bool& s
 
 // Reads the records of the catalogue files into candidates. Ends early at a file without the
 // needed columns, or at Stop.
-void GatherCandidates(const std::vector<ScannedFile>& csvFiles, const DownloadListOptions& options,
+void GatherCandidates(const std::vector<FilePath>& csvFiles, const DownloadListOptions& options,
                       LogSink& log, bool& stopRequested, DownloadCandidates& candidates);
 
 // Marks the candidates whose TTH occurs in a hash file of tthFolder.

@@ -11,7 +11,7 @@ public:
     CandidateCollector(bool fromUtf8, const bool& stopRequested, DownloadCandidates& candidates)
         : fromUtf8_(fromUtf8), stopRequested_(stopRequested), candidates_(candidates) {}
 
-    void BeginFile(std::size_t, const ScannedFile&) { fileStart_ = candidates_.Position(); }
+    void BeginFile(std::size_t, const FilePath&) { fileStart_ = candidates_.Position(); }
 
     void AddRecord(const CatalogFileReader& reader) {
         candidates_.Add(reader.Field(CatalogColumn::MD5), reader.Field(CatalogColumn::TTH),
@@ -37,7 +37,7 @@ private:
 
 }  // namespace
 
-void GatherCandidates(const std::vector<ScannedFile>& csvFiles, const DownloadListOptions& options,
+void GatherCandidates(const std::vector<FilePath>& csvFiles, const DownloadListOptions& options,
                       LogSink& log, bool& stopRequested, DownloadCandidates& candidates) {
     CandidateCollector collector(options.utf8ToAnsi, stopRequested, candidates);
     // The download list counts its files from 0.

@@ -74,11 +74,11 @@ private:
 
 // Bytes of each file and of the files after it (one more entry, 0, past the last), read once
 // to foresee how many records are still to come.
-std::vector<std::uintmax_t> BytesFromEachFile(const std::vector<ScannedFile>& files) {
+std::vector<std::uintmax_t> BytesFromEachFile(const std::vector<FilePath>& files) {
     std::vector<std::uintmax_t> bytesFrom(files.size() + 1, 0);
     for (std::size_t k = files.size(); k-- > 0;) {
         std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(files[k].path, error);
+        const std::uintmax_t size = std::filesystem::file_size(files[k].Native(), error);
         bytesFrom[k] = bytesFrom[k + 1] + (error ? 0 : size);
     }
     return bytesFrom;
@@ -106,15 +106,15 @@ void ReserveForTheRest(std::size_t lines, std::uintmax_t fileBytes, std::uintmax
 // thousandth line.
 class CatalogLoader {
 public:
-    CatalogLoader(const std::vector<ScannedFile>& files, bool fromUtf8, const bool& stopRequested,
+    CatalogLoader(const std::vector<FilePath>& files, bool fromUtf8, const bool& stopRequested,
                   CatalogLists& catalog)
         : bytesFrom_(BytesFromEachFile(files)),
           fromUtf8_(fromUtf8),
           stopRequested_(stopRequested),
           catalog_(catalog) {}
 
-    void BeginFile(std::size_t k, const ScannedFile& file) {
-        const std::size_t lines = CountLinesInFile(file.path);
+    void BeginFile(std::size_t k, const FilePath& file) {
+        const std::size_t lines = CountLinesInFile(file);
         lineCount_ = std::to_string(lines);
         ReserveForTheRest(lines, bytesFrom_[k] - bytesFrom_[k + 1], bytesFrom_[k], catalog_);
         fileStart_ = catalog_.Position();
@@ -151,7 +151,7 @@ void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSi
     log.Clear();
     catalog.Clear();
     stopRequested = false;
-    std::vector<ScannedFile> files;
+    std::vector<FilePath> files;
     ScanFolder(options.csvFolder + kPathSeparator, "*.csv", files);
     CatalogLoader loader(files, options.utf8ToAnsi, stopRequested, catalog);
     try {

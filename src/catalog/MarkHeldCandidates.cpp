@@ -52,7 +52,7 @@ private:
 // two blocks: the seam (the end of one block and the start of the next, each one pattern long
 // but a byte) is scanned on its own. A TTH found in a seam may be found in a block too, which
 // does no harm, since each candidate is taken once.
-bool FindHeld(const ScannedFile& file, TthMatcher& matcher, FoundInFile& held) {
+bool FindHeld(const FilePath& file, TthMatcher& matcher, FoundInFile& held) {
     held.Clear();
     std::vector<std::uint32_t> found;
     const bool convert = !matcher.Empty() && !matcher.SameMatchesInUtf8();
@@ -60,7 +60,7 @@ bool FindHeld(const ScannedFile& file, TthMatcher& matcher, FoundInFile& held) {
     std::unique_ptr<char[]> converted;
     std::size_t convertedCapacity = 0;
     std::string seam;  // the last overlap bytes of the previous block, then the seam itself
-    TextBlockReader reader(file.path, TextBlockReader::Cut::AtCharacter);
+    TextBlockReader reader(file, TextBlockReader::Cut::AtCharacter);
     for (std::string_view block; reader.Next(block);) {
         if (!convert) {
             if (!IsValidUtf8Fast(block)) {
@@ -97,7 +97,7 @@ bool FindHeld(const ScannedFile& file, TthMatcher& matcher, FoundInFile& held) {
 
 void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRequested,
                         DownloadCandidates& candidates) {
-    std::vector<ScannedFile> files;
+    std::vector<FilePath> files;
     ScanFolder(tthFolder + kPathSeparator, "*.xml", files);
     if (files.empty()) return;
 
@@ -108,7 +108,7 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
     const std::string candidateCount = std::to_string(count);
     FoundInFile held(count);
     for (std::size_t h = 0; h < files.size(); ++h) {
-        const std::string& path = files[h].text;
+        const std::string& path = files[h].Text();
         ShowProgress(std::to_string(h) + " " + fileCount + " Load... " + path);
         if (FindHeld(files[h], matcher, held)) {
             for (std::uint32_t id : held.Ids()) candidates.MarkHeld(id);

@@ -32,8 +32,8 @@ namespace {
                         SystemErrorText(err));
 }
 
-[[noreturn]] void ThrowWriteError(const std::filesystem::path& path, const std::string& reason) {
-    throw PlatformError("Cannot write file \"" + FromNativePath(path) + "\". " + reason);
+[[noreturn]] void ThrowWriteError(const FilePath& path, const std::string& reason) {
+    throw PlatformError("Cannot write file \"" + path.Text() + "\". " + reason);
 }
 
 #ifdef _WIN32
@@ -59,11 +59,11 @@ std::string WindowsErrorText(DWORD error) {
 
 // Writes bytes to a new file beside target and moves it over target in one step; the old
 // file stays whole when anything fails. A read-only file is refused.
-void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
+void ReplaceWholeFile(const std::filesystem::path& target, const FilePath& shown,
                       std::string_view bytes) {
     const DWORD attributes = GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        ThrowCreateError(FromNativePath(shown), EACCES);
+        ThrowCreateError(shown.Text(), EACCES);
     std::random_device random;
     HANDLE file = INVALID_HANDLE_VALUE;
     std::filesystem::path temp;
@@ -76,7 +76,7 @@ void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem
     }
     if (file == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        throw PlatformError("Cannot create file \"" + FromNativePath(shown) + "\". " +
+        throw PlatformError("Cannot create file \"" + shown.Text() + "\". " +
                             WindowsErrorText(error));
     }
     DWORD error = 0;
@@ -103,14 +103,14 @@ void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem
 // Writes bytes to a new file beside target and renames it over target; the old file stays
 // whole when anything fails. An existing file keeps its permissions, and one that may not be
 // written is not replaced.
-void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem::path& shown,
+void ReplaceWholeFile(const std::filesystem::path& target, const FilePath& shown,
                       std::string_view bytes) {
     struct stat existing {};
     mode_t mode;
     if (::stat(target.c_str(), &existing) == 0) {
         if (::access(target.c_str(), W_OK) != 0) {
             const int err = errno;
-            ThrowCreateError(FromNativePath(shown), err);
+            ThrowCreateError(shown.Text(), err);
         }
         mode = existing.st_mode & 07777;
     } else {
@@ -124,7 +124,7 @@ void ReplaceWholeFile(const std::filesystem::path& target, const std::filesystem
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         const int err = errno;
-        ThrowCreateError(FromNativePath(shown), err);
+        ThrowCreateError(shown.Text(), err);
     }
     bool ok = true;
     int err = 0;
@@ -153,45 +153,28 @@ std::string SystemErrorText(int error) {
     return Utf8ToCp1251Lossy(std::strerror(error));
 }
 
-FileHandle OpenFileForReading(const std::filesystem::path& path) {
+FileHandle OpenFileForReading(const FilePath& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) ThrowOpenError(FromNativePath(path), EISDIR);
+    if (std::filesystem::is_directory(path.Native(), ec)) ThrowOpenError(path.Text(), EISDIR);
 #ifdef _WIN32
-    FileHandle f(_wfopen(path.c_str(), L"rb"));
+    FileHandle f(_wfopen(path.Native().c_str(), L"rb"));
 #else
-    FileHandle f(std::fopen(path.c_str(), "rb"));
+    FileHandle f(std::fopen(path.Native().c_str(), "rb"));
 #endif
     if (!f) {
         const int err = errno;
-        ThrowOpenError(FromNativePath(path), err);
+        ThrowOpenError(path.Text(), err);
     }
     return f;
 }
 
-void ThrowReadError(const std::filesystem::path& path, int error) {
-    throw PlatformError("Read error in file \"" + FromNativePath(path) + "\". " +
-                        SystemErrorText(error));
+void ThrowReadError(const FilePath& path, int error) {
+    throw PlatformError("Read error in file \"" + path.Text() + "\". " + SystemErrorText(error));
 }
 
-// Paths are built from UTF-8 and read back as UTF-8 explicitly: a path made from a plain string
-// takes the bytes in the system's narrow encoding, which on Windows is not UTF-8.
-std::filesystem::path NativePath(std::string_view path) {
-    return PathFromUtf8(Cp1251ToUtf8(path));
-}
-
-std::filesystem::path PathFromUtf8(std::string_view utf8) {
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-std::string FromNativePath(const std::filesystem::path& path) {
-    const std::u8string utf8 = path.u8string();
-    return Utf8ToCp1251Lossy(
-        std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
-
-bool FileExists(std::string_view path) {
-    return !path.empty() && FileExistsAt(NativePath(path));
+bool FileExists(const FilePath& path) {
+    std::error_code ec;
+    return !path.Empty() && std::filesystem::is_regular_file(path.Native(), ec);
 }
 
 bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders) {
@@ -202,21 +185,12 @@ bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>
     return false;
 }
 
-bool FileExistsAt(const std::filesystem::path& path) {
+bool DirectoryExists(const FilePath& path) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
+    return !path.Empty() && std::filesystem::is_directory(path.Native(), ec);
 }
 
-bool DirectoryExists(std::string_view path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::is_directory(NativePath(path), ec);
-}
-
-std::string ReadFileBytes(std::string_view path) {
-    return ReadFileBytesAt(NativePath(path));
-}
-
-std::string ReadFileBytesAt(const std::filesystem::path& path) {
+std::string ReadFileBytes(const FilePath& path) {
     FileHandle f = OpenFileForReading(path);
     std::string bytes;
     if (std::fseek(f.get(), 0, SEEK_END) == 0) {
@@ -231,21 +205,13 @@ std::string ReadFileBytesAt(const std::filesystem::path& path) {
     return bytes;
 }
 
-std::vector<std::string> ReadLines(std::string_view path) {
+std::vector<std::string> ReadLines(const FilePath& path) {
     return SplitLines(ReadFileBytes(path));
 }
 
-std::vector<std::string> ReadLinesAt(const std::filesystem::path& path) {
-    return SplitLines(ReadFileBytesAt(path));
-}
-
-void WriteFileBytes(std::string_view path, std::string_view bytes) {
-    WriteFileBytesAt(NativePath(path), bytes);
-}
-
-void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes) {
-    if (path.empty()) ThrowCreateError("", ENOENT);
-    std::filesystem::path target = path;
+void WriteFileBytes(const FilePath& path, std::string_view bytes) {
+    if (path.Empty()) ThrowCreateError("", ENOENT);
+    std::filesystem::path target = path.Native();
     std::error_code ec;
     // A link is written through: the file it points to is replaced and the link stays.
     if (std::filesystem::is_symlink(target, ec)) {
@@ -255,12 +221,8 @@ void WriteFileBytesAt(const std::filesystem::path& path, std::string_view bytes)
     ReplaceWholeFile(target, path, bytes);
 }
 
-void WriteLines(std::string_view path, const std::vector<std::string>& lines) {
+void WriteLines(const FilePath& path, const std::vector<std::string>& lines) {
     WriteFileBytes(path, JoinLinesCrLf(lines));
-}
-
-void WriteLinesAt(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-    WriteFileBytesAt(path, JoinLinesCrLf(lines));
 }
 
 }  // namespace vorlat

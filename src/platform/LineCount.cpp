@@ -56,7 +56,7 @@ std::size_t LineCounter::Lines() const {
     return breaks_ + (crAtBlockEnd_ ? 1 : 0) + (lastByte_ == '\n' || lastByte_ == '\r' ? 0 : 1);
 }
 
-std::size_t CountLinesInFile(const std::filesystem::path& path) {
+std::size_t CountLinesInFile(const FilePath& path) {
     TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter);
     LineCounter counter;
     for (std::string_view block; reader.Next(block);) counter.Feed(block);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string_view>
+
+#include "platform/FilePath.h"
 
 namespace vorlat {
 
@@ -21,6 +22,6 @@ private:
 
 // The number of lines of a file by the program's rule (a line ends at CR, LF or CR LF; a break
 // at the very end adds no line), read in blocks. Throws PlatformError when it cannot be read.
-std::size_t CountLinesInFile(const std::filesystem::path& path);
+std::size_t CountLinesInFile(const FilePath& path);
 
 }  // namespace vorlat

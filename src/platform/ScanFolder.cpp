@@ -33,7 +33,7 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
-void ScanFolder(std::string_view folder, std::string_view mask, std::vector<ScannedFile>& files) {
+void ScanFolder(std::string_view folder, std::string_view mask, std::vector<FilePath>& files) {
     struct Found {
         std::string name;  // 1251, for matching, sorting and showing
         std::filesystem::path native;
@@ -55,8 +55,8 @@ void ScanFolder(std::string_view folder, std::string_view mask, std::vector<Scan
         return order != 0 ? order < 0 : a.native < b.native;
     });
     for (Found& f : found) {
-        files.push_back({nativeFolder / f.native, std::string(folder) + f.name});
-        ShowProgress("Scan =" + std::to_string(files.size()) + "  " + files.back().text);
+        files.emplace_back(nativeFolder / f.native, std::string(folder) + f.name);
+        ShowProgress("Scan =" + std::to_string(files.size()) + "  " + files.back().Text());
     }
 }
 

@@ -27,7 +27,7 @@ std::size_t CutBeforeLastCharacter(std::string_view bytes) {
 
 }  // namespace
 
-TextBlockReader::TextBlockReader(const std::filesystem::path& path, Cut cut, std::size_t blockSize)
+TextBlockReader::TextBlockReader(const FilePath& path, Cut cut, std::size_t blockSize)
     : path_(path),
       cut_(cut),
       file_(OpenFileForReading(path)),

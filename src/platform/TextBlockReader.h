@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +23,7 @@ public:
     };
 
     // Throws PlatformError when the file cannot be opened.
-    explicit TextBlockReader(const std::filesystem::path& path, Cut cut = Cut::AtLineBreak,
+    explicit TextBlockReader(const FilePath& path, Cut cut = Cut::AtLineBreak,
                              std::size_t blockSize = 1 << 18);
 
     // The next block (the last one may lack its line break). False at the end. The view stays
@@ -35,7 +34,7 @@ private:
     void Fill();
     std::size_t CutPoint(std::string_view bytes) const;
 
-    std::filesystem::path path_;
+    FilePath path_;
     Cut cut_;
     FileHandle file_;
     std::vector<char> buffer_;

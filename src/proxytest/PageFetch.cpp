@@ -13,17 +13,14 @@ constexpr Cp1251Literal kUrlError{"Internet Open URL Error! Не правльн�
 
 }  // namespace
 
-PageFetch::PageFetch(std::string proxy, std::string url, std::filesystem::path localFile)
-    : proxy_(std::move(proxy)),
-      url_(std::move(url)),
-      localFile_(std::move(localFile)),
-      localFileText_(FromNativePath(localFile_)) {}
+PageFetch::PageFetch(std::string proxy, std::string url, FilePath localFile)
+    : proxy_(std::move(proxy)), url_(std::move(url)), localFile_(std::move(localFile)) {}
 
 bool PageFetch::Start(ProxyFetcher& fetcher, std::size_t id) {
     ShowProgress(kStartDownload);
     const bool started = fetcher.Start(id, proxy_, url_, [this](std::uint64_t total) {
         ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ + "  to " +
-                     localFileText_);
+                     localFile_.Text());
     });
     if (!started) ShowProgress(kOpenError);
     return started;
@@ -34,13 +31,12 @@ std::uint64_t PageFetch::Finish(const FetchResult& result) {
         ShowProgress(kUrlError + url_);
         return 0;
     }
-    WriteFileBytesAt(localFile_, result.body);
+    WriteFileBytes(localFile_, result.body);
     return result.body.size();
 }
 
 std::uint64_t FetchThroughProxy(std::string_view proxy, std::string_view url,
-                                const std::filesystem::path& localFile,
-                                const FetchTimeouts& timeouts) {
+                                const FilePath& localFile, const FetchTimeouts& timeouts) {
     ProxyFetcher fetcher(timeouts);
     PageFetch page{std::string(proxy), std::string(url), localFile};
     if (!page.Start(fetcher, 0)) return 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/FilePath.h"
 #include "proxytest/ProxyFetcher.h"
 
 namespace vorlat {
@@ -13,7 +13,7 @@ namespace vorlat {
 // on a shared fetcher, finished when the fetcher hands back its result.
 class PageFetch {
 public:
-    PageFetch(std::string proxy, std::string url, std::filesystem::path localFile);
+    PageFetch(std::string proxy, std::string url, FilePath localFile);
 
     // Shows "Start Download " and starts the fetch; false (with the error shown) when no
     // request could be made.
@@ -27,14 +27,12 @@ public:
 private:
     std::string proxy_;
     std::string url_;
-    std::filesystem::path localFile_;
-    std::string localFileText_;
+    FilePath localFile_;
 };
 
 // Fetches url through proxy into localFile on a fetcher of its own; the number of bytes
 // received, 0 when nothing arrived.
 std::uint64_t FetchThroughProxy(std::string_view proxy, std::string_view url,
-                                const std::filesystem::path& localFile,
-                                const FetchTimeouts& timeouts);
+                                const FilePath& localFile, const FetchTimeouts& timeouts);
 
 }  // namespace vorlat

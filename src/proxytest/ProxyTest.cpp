@@ -49,7 +49,7 @@ bool AddressTest::StartNext(ProxyFetcher& fetcher, std::size_t id) {
         }
         if (!url) continue;
         fetch_ = std::make_unique<PageFetch>(address_, *url,
-                                             setup_.exeFolder / (std::string("TestDF") + suffix));
+                                             setup_.workFolder / (std::string("TestDF") + suffix));
         if (fetch_->Start(fetcher, id)) {
             running_ = kind;
             return true;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ struct TestChoice {
 // What every test of a run shares: the pages, where the fetched pages go, the time-outs.
 struct ProxyTestSetup {
     ProxyTestPages pages;
-    std::filesystem::path exeFolder;  // the pages are kept as "TestDF-….html" here
+    FilePath workFolder;  // the pages are kept as "TestDF-….html" here
     FetchTimeouts timeouts;
 };
 

@@ -40,27 +40,26 @@ FinishedDownloads CollectFinished(const QueueParts& parts) {
 
 }  // namespace
 
-void FindGoodProxiesInQueue(std::string_view queueFile, const std::filesystem::path& exeFolder,
-                            LogSink& log) {
+void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFolder, LogSink& log) {
     // "c" in "Очередь c" is the Latin letter, as the users have always seen it.
 
     log.Add(kStarted);
     const std::string folder = FolderOf(queueFile);
     const std::string goodList = folder + "GoodProxy.txt";
     const std::string newQueue = folder + "WithOnlyGoodProxyAdd.wjr";
-    const std::filesystem::path workFile = exeFolder / "temp.txt";
+    const FilePath workFile = workFolder / "temp.txt";
 
     const QueueParts parts =
         SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
     // Nothing is written for a queue without sections, so there is nothing more to do or log.
     if (parts.Sections.empty()) return;
-    EnsureOutputIsNotQueueAt(queueFile, workFile);
+    EnsureOutputIsNotQueue(queueFile, workFile);
     for (const auto& output : {goodList, newQueue}) EnsureOutputIsNotQueue(queueFile, output);
 
     const FinishedDownloads finished = CollectFinished(parts);
-    WriteLinesAt(workFile, finished.proxies);
-    UniqueProxyFileAt(workFile, log);
-    const std::vector<std::string> goodProxies = ReadLinesAt(workFile);
+    WriteLines(workFile, finished.proxies);
+    UniqueProxyFile(workFile, queueFile, log);
+    const std::vector<std::string> goodProxies = ReadLines(workFile);
     WriteLines(goodList, goodProxies);
     log.Add(kFinished + std::to_string(finished.count));
     log.Add(kWorking + std::to_string(goodProxies.size()));

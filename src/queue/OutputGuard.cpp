@@ -17,15 +17,11 @@ constexpr Cp1251Literal kAfter{"\" - это сам файл очереди, он
 
 }  // namespace
 
-void EnsureOutputIsNotQueue(std::string_view queueFile, std::string_view outputFile) {
-    EnsureOutputIsNotQueueAt(queueFile, NativePath(outputFile));
-}
-
-void EnsureOutputIsNotQueueAt(std::string_view queueFile, const std::filesystem::path& outputFile) {
+void EnsureOutputIsNotQueue(const FilePath& queueFile, const FilePath& outputFile) {
     std::error_code ec;
     // equivalent() sees through relative names and links; it is false when either is missing.
-    if (!std::filesystem::equivalent(NativePath(queueFile), outputFile, ec)) return;
-    throw PlatformError(kBefore + FromNativePath(outputFile) + kAfter);
+    if (!std::filesystem::equivalent(queueFile.Native(), outputFile.Native(), ec)) return;
+    throw PlatformError(kBefore + outputFile.Text() + kAfter);
 }
 
 }  // namespace vorlat

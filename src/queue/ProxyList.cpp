@@ -33,14 +33,10 @@ std::vector<std::string> UniqueProxyLines(std::vector<std::string> lines) {
     return unique;
 }
 
-void UniqueProxyFile(std::string_view fileName, std::string_view queueFile, LogSink& log) {
-    EnsureOutputIsNotQueue(queueFile, fileName);
-    UniqueProxyFileAt(NativePath(fileName), log);
-}
-
-void UniqueProxyFileAt(const std::filesystem::path& file, LogSink& log) {
-    const std::vector<std::string> unique = UniqueProxyLines(ReadLinesAt(file));
-    WriteLinesAt(file, unique);
+void UniqueProxyFile(const FilePath& file, const FilePath& queueFile, LogSink& log) {
+    EnsureOutputIsNotQueue(queueFile, file);
+    const std::vector<std::string> unique = UniqueProxyLines(ReadLines(file));
+    WriteLines(file, unique);
     log.Add(kUnique + std::to_string(unique.size()));
 }
 

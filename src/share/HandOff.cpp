@@ -19,9 +19,10 @@ constexpr Cp1251Literal kExtension{"Расширение файла: "};
 constexpr Cp1251Literal kNotFound{"не найден: "};
 
 // The file a row's name stands for: its original name when it has one.
-std::filesystem::path RowFile(const ResultRows& rows, std::size_t row) {
+FilePath RowFile(const ResultRows& rows, std::size_t row) {
     const std::string_view original = rows.OriginalName(row);
-    return original.empty() ? NativePath(rows.Text(row, kColumnNameFiles)) : PathFromUtf8(original);
+    return original.empty() ? FilePath(rows.Text(row, kColumnNameFiles))
+                            : FilePath::FromUtf8(original);
 }
 
 }  // namespace
@@ -84,29 +85,29 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
     memo.Add(kHash + std::string(tth));
     const std::string link = MagnetLink(rows, row, option);
     memo.Add(kMagnet + link);
-    const std::string_view client = Trim(clientPath);
-    if (FileExists(client)) shell.StartProgram(NativePath(client), link);
+    const FilePath client(Trim(clientPath));
+    if (FileExists(client)) shell.StartProgram(client.Native(), link);
 }
 
-std::filesystem::path FindProgramForExtension(const std::filesystem::path& folder,
-                                              std::string_view extension, Shell& shell) {
+std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
+                                              Shell& shell) {
     // The extension comes from the catalogue: no separator may lead the file elsewhere.
     std::string plain;
     for (char c : extension)
         if (!IsPathSeparator(c) && c != ':') plain += c;
-    const std::filesystem::path document = folder / NativePath("temp_ext." + plain);
-    WriteFileBytesAt(document, " \r\n");
-    return shell.FindAssociatedProgram(document);
+    const FilePath document = folder / ("temp_ext." + plain);
+    WriteFileBytes(document, " \r\n");
+    return shell.FindAssociatedProgram(document.Native());
 }
 
 void OpenLocalCopy(
     const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
     const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-    const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo) {
+    const FilePath& workFolder, Shell& shell, LogSink& memo) {
     const std::string name(rows.Text(row, kColumnNameFiles));
-    if (FileExistsAt(RowFile(rows, row))) {
+    if (const FilePath file = RowFile(rows, row); FileExists(file)) {
         memo.Add(kOpening + name);
-        shell.OpenDocument(RowFile(rows, row));
+        shell.OpenDocument(file.Native());
     } else if (IsAbsolutePath(name)) {
         memo.Add(kNotFoundFile + name);
     }
@@ -118,7 +119,7 @@ void OpenLocalCopy(
         if (StaysInsideFolder(relative) && FileExists(path)) {
             if (const auto extension = extensionOfTth(rows.Text(row, kColumnTTH))) {
                 const std::filesystem::path program =
-                    FindProgramForExtension(exeFolder, *extension, shell);
+                    FindProgramForExtension(workFolder, *extension, shell);
                 memo.Add(kOpeningWith + FromNativePath(program) + " \"" + path + "\"");
                 memo.Add(kExtension + *extension);
                 shell.StartProgram(program, path);

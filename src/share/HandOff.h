@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FilePath.h"
 #include "platform/LogSink.h"
 #include "platform/Shell.h"
 #include "results/ResultRows.h"
@@ -36,8 +37,8 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
 
 // The program associated with an extension, found through a file "temp_ext." + extension
 // written in folder; the extension is reduced to a plain name, so the file stays there.
-std::filesystem::path FindProgramForExtension(const std::filesystem::path& folder,
-                                              std::string_view extension, Shell& shell);
+std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
+                                              Shell& shell);
 
 // Opens the local copy of a row: the file its name names, or the file under the first root
 // folder that holds its relative name, with the program for the catalogue extension of its
@@ -46,7 +47,7 @@ std::filesystem::path FindProgramForExtension(const std::filesystem::path& folde
 void OpenLocalCopy(
     const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
     const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-    const std::filesystem::path& exeFolder, Shell& shell, LogSink& memo);
+    const FilePath& workFolder, Shell& shell, LogSink& memo);
 
 // The download address lines of the selected row (selected) or, after it, of every row, with
 // the mirror prefix; the clipboard gets them, each followed by CR LF.

@@ -116,7 +116,7 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     }
     ShowProgress(search_texts::kLoading);
     ExtensionFilter extensions(Trim(options.extensions));
-    const std::filesystem::path path = NativePath(options.hashIndexPath);
+    const FilePath path(options.hashIndexPath);
     // First the line count for the progress texts, and whether the file is UTF-8 throughout
     // (one that is not anywhere decodes to nothing); then the entries. Both read in blocks.
     LineCounter lines;

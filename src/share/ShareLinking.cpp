@@ -25,9 +25,9 @@ std::optional<std::uint32_t> ExistingCopy(const ShareLists& share, std::string_v
     for (std::uint32_t entry : found) {
         if (share.PrTTHs[entry] != tth) continue;
         anyExact = true;
-        if (FileExistsAt(PathFromUtf8(share.OriginalName(entry)))) return entry;
+        if (FileExists(FilePath::FromUtf8(share.OriginalName(entry)))) return entry;
     }
-    if (!anyExact && FileExistsAt(PathFromUtf8(share.OriginalName(found.front()))))
+    if (!anyExact && FileExists(FilePath::FromUtf8(share.OriginalName(found.front()))))
         return found.front();
     return std::nullopt;
 }

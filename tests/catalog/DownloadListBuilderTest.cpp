@@ -240,8 +240,9 @@ TEST_F(DownloadListTest, HeaderOfACrOnlyCatalogueIsItsFirstLine) {
 // A file whose name 1251 cannot hold is still read under its own name.
 TEST_F(DownloadListTest, CatalogueFileNamedBeyondCp1251IsRead) {
     folder.Write("csv/placeholder.txt", "");
-    WriteFileBytesAt(NativePath(folder.File("csv")) / std::filesystem::path(u8"b_中文.csv"),
-                     Csv({{.md5 = "M1"}}));
+    WriteFileBytes(FilePath::FromNative(NativePath(folder.File("csv")) /
+                                        std::filesystem::path(u8"b_中文.csv")),
+                   Csv({{.md5 = "M1"}}));
     Run();
     EXPECT_EQ(Output(), Addresses({"M1"}));
 }

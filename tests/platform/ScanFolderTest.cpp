@@ -15,9 +15,9 @@ using Paths = std::vector<std::string>;
 
 namespace {
 
-Paths TextsOf(const std::vector<ScannedFile>& files) {
+Paths TextsOf(const std::vector<FilePath>& files) {
     Paths texts;
-    for (const auto& f : files) texts.push_back(f.text);
+    for (const auto& f : files) texts.push_back(f.Text());
     return texts;
 }
 
@@ -55,7 +55,7 @@ TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     std::filesystem::permissions(NativePath(readOnly), std::filesystem::perms::owner_read);
 
     test::RecordingProgress progress;
-    std::vector<ScannedFile> files = {{"kept", "kept"}};
+    std::vector<FilePath> files = {{"kept", "kept"}};
     // The caller adds a separator even after one the user typed.
     const std::string base = folder.Path() + kPathSeparator + kPathSeparator;
     ScanFolder(base, "*.csv", files);
@@ -65,7 +65,7 @@ TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     EXPECT_EQ(TextsOf(files), expected);
     ASSERT_EQ(progress.shown.size(), 4u);
     EXPECT_EQ(progress.shown[1], "Scan =3  " + base + "b.CSV");
-    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(FileExists(files[i].text));
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(FileExists(files[i].Text()));
 }
 
 // Names that 1251 cannot hold, or that are not UTF-8 at all, are shown with "?" but still
@@ -82,21 +82,21 @@ TEST(ScanFolder, NamesThatCp1251CannotHoldAreOpenedAsTheFileSystemNamesThem) {
     expected.push_back(base + "c_?.csv");
 #endif
     for (std::size_t i = 0; i < names.size(); ++i)
-        WriteFileBytesAt(root / names[i], std::to_string(i));
+        WriteFileBytes(FilePath::FromNative(root / names[i]), std::to_string(i));
 
-    std::vector<ScannedFile> files;
+    std::vector<FilePath> files;
     ScanFolder(base, "*.csv", files);
 
     EXPECT_EQ(TextsOf(files), expected);
     ASSERT_EQ(files.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(ReadFileBytesAt(files[i].path), std::to_string(i));
+        EXPECT_EQ(ReadFileBytes(files[i]), std::to_string(i));
 }
 
 TEST(ScanFolder, MissingFolderGivesNothingAndShowsNothing) {
     test::TempFolder folder;
     test::RecordingProgress progress;
-    std::vector<ScannedFile> files;
+    std::vector<FilePath> files;
     ScanFolder(folder.File("missing") + kPathSeparator, "*.csv", files);
     ScanFolder(folder.Path() + kPathSeparator, "*.csv", files);
     EXPECT_TRUE(files.empty());

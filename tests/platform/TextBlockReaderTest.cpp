@@ -25,7 +25,7 @@ TEST(TextBlockReader, BlocksEndAtLineBreaksAndJoinToTheFile) {
         test::TempFolder folder;
         const std::string path = folder.Write("t.txt", text);
 
-        TextBlockReader reader(NativePath(path), TextBlockReader::Cut::AtLineBreak, 16);
+        TextBlockReader reader(path, TextBlockReader::Cut::AtLineBreak, 16);
         std::string joined;
         for (std::string_view block; reader.Next(block);) {
             ASSERT_FALSE(block.empty());
@@ -52,7 +52,7 @@ TEST(TextBlockReader, CharacterBlocksStayWithinTheirSizeAndKeepSequencesWhole) {
         test::TempFolder folder;
         const std::string path = folder.Write("t.xml", text);
 
-        TextBlockReader reader(NativePath(path), TextBlockReader::Cut::AtCharacter, 16);
+        TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter, 16);
         std::string joined;
         for (std::string_view block; reader.Next(block);) {
             ASSERT_FALSE(block.empty());
@@ -66,6 +66,6 @@ TEST(TextBlockReader, CharacterBlocksStayWithinTheirSizeAndKeepSequencesWhole) {
 
 TEST(TextBlockReader, MissingFileOrFolderThrows) {
     test::TempFolder folder;
-    EXPECT_THROW(TextBlockReader(NativePath(folder.File("missing.xml"))), PlatformError);
-    EXPECT_THROW(TextBlockReader(NativePath(folder.Path())), PlatformError);
+    EXPECT_THROW(TextBlockReader(FilePath(folder.File("missing.xml"))), PlatformError);
+    EXPECT_THROW(TextBlockReader(FilePath(folder.Path())), PlatformError);
 }

@@ -21,7 +21,7 @@ protected:
     std::string localFile = web.exeFolder.File("TestDF-g.html");
 
     std::uint64_t Fetch(const std::string& proxy, const std::string& url) {
-        return FetchThroughProxy(proxy, url, NativePath(localFile), web.Setup().timeouts);
+        return FetchThroughProxy(proxy, url, localFile, web.Setup().timeouts);
     }
 };
 
@@ -100,7 +100,7 @@ TEST_F(FetchThroughProxyTest, OnlyHttpAddressesAreFetched) {
 }
 
 TEST_F(FetchThroughProxyTest, PageFileThatCannotBeWrittenThrows) {
-    const auto folder = NativePath(web.exeFolder.Path()) / "missing" / "TestDF-g.html";
+    const FilePath folder = FilePath(web.exeFolder.Path()) / "missing" / "TestDF-g.html";
     EXPECT_THROW(FetchThroughProxy(web.forward.Address(), web.origin.Url("/google"), folder,
                                    web.Setup().timeouts),
                  PlatformError);

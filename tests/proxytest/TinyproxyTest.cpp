@@ -72,11 +72,11 @@ TEST(TinyproxyTest, PageArrivesByteForByteAndTheProxyWorks) {
     ASSERT_TRUE(proxy.Running());
     RecordingProgress progress;
 
-    const auto page = NativePath(web.exeFolder.File("page.html"));
+    const FilePath page = web.exeFolder.File("page.html");
     EXPECT_EQ(
         FetchThroughProxy(proxy.Address(), web.origin.Url("/big"), page, web.Setup().timeouts),
         5003u);
-    EXPECT_EQ(ReadFileBytesAt(page), std::string(5000, 'x') + "end");
+    EXPECT_EQ(ReadFileBytes(page), std::string(5000, 'x') + "end");
 
     TempFolder lists;
     lists.Write("proxy.txt", proxy.Address() + "\r\n");

@@ -135,14 +135,14 @@ TEST(GoodProxies, NeverReplacesTheQueueItself) {
 }
 
 // The program may sit in a folder whose name 1251 cannot hold; its work file is still written.
-TEST(GoodProxies, WorkFileGoesToAnExecutableFolderThatCp1251CannotName) {
+TEST(GoodProxies, WorkFileGoesToAWorkFolderThatCp1251CannotName) {
     GoodProxyRun run;
-    const std::filesystem::path exeFolder =
-        NativePath(run.exeDir.Path()) / std::filesystem::path(u8"José");
-    std::filesystem::create_directory(exeFolder);
-    FindGoodProxiesInQueue(run.queueDir.Write("default.wjr", JoinLinesCrLf(kQueue)), exeFolder,
+    const FilePath workFolder =
+        FilePath::FromNative(NativePath(run.exeDir.Path()) / std::filesystem::path(u8"José"));
+    std::filesystem::create_directory(workFolder.Native());
+    FindGoodProxiesInQueue(run.queueDir.Write("default.wjr", JoinLinesCrLf(kQueue)), workFolder,
                            run.log);
-    EXPECT_EQ(ReadFileBytesAt(exeFolder / "temp.txt"), "p:1\r\n");
+    EXPECT_EQ(ReadFileBytes(FilePath::FromNative(workFolder.Native() / "temp.txt")), "p:1\r\n");
     EXPECT_EQ(run.queueDir.Read("GoodProxy.txt"), "p:1\r\n");
     EXPECT_EQ(run.log.Utf8Lines().size(), 6u);
 }

@@ -90,7 +90,7 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
         return std::nullopt;
     };
 
-    OpenLocalCopy(rows, 0, roots, extension, NativePath(folder.File("exe")), shell, memo);
+    OpenLocalCopy(rows, 0, roots, extension, folder.File("exe"), shell, memo);
     EXPECT_EQ(memo.Utf8Lines(),
               (Lines{"Открываю файл: " + full, "не найден: " + roots[0] + kSep + full,
                      "не найден: " + roots[1] + kSep + full}));
@@ -98,7 +98,7 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
 
     memo.lines.clear();
     std::filesystem::create_directories(NativePath(folder.File("exe")));
-    OpenLocalCopy(rows, 1, roots, extension, NativePath(folder.File("exe")), shell, memo);
+    OpenLocalCopy(rows, 1, roots, extension, folder.File("exe"), shell, memo);
     const std::string path = roots[1] + kSep + "12" + kSep + "abc";
     EXPECT_EQ(memo.Utf8Lines(), (Lines{"не найден: " + roots[0] + kSep + "12" + kSep + "abc",
                                        "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
@@ -111,7 +111,7 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
 TEST(HandOff, ExtensionLookUpFileStaysInTheFolderAndAddressLines) {
     TempFolder folder;
     RecordingShell shell;
-    FindProgramForExtension(NativePath(folder.Path()), "../../evil", shell);
+    FindProgramForExtension(folder.Path(), "../../evil", shell);
     EXPECT_TRUE(FileExists(folder.File("temp_ext.....evil")));
 
     ResultRows rows(kNone);

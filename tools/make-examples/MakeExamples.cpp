@@ -26,7 +26,7 @@ constexpr int kSharedFiles = 6;
 
 void Write(const fs::path& file, const std::string& bytes) {
     fs::create_directories(file.parent_path());
-    WriteFileBytesAt(file, bytes);
+    WriteFileBytes(FilePath::FromNative(file), bytes);
 }
 
 // A shared file's name from the record's title: no quotes, commas or path characters.
@@ -56,8 +56,8 @@ std::string QueueDownload(const std::string& md5, bool finished, const std::stri
 
 }  // namespace
 
-bool WriteExampleSettings(const fs::path& exeFolder, const fs::path& examples) {
-    if (fs::exists(exeFolder / kSettingsFileName)) return false;
+bool WriteExampleSettings(const fs::path& workFolder, const fs::path& examples) {
+    if (fs::exists(workFolder / kSettingsFileName)) return false;
     SettingsValues values;
     values.EditDirTTH = Native(examples / "hashes");
     values.EditDirCSV = Native(examples / "catalogue");
@@ -69,10 +69,11 @@ bool WriteExampleSettings(const fs::path& exeFolder, const fs::path& examples) {
     values.EditHashIndex = Native(examples / "share" / "HashIndex.xml");
     values.ListBoxFindFont = ResultListsStartFont();
     values.MemoFulNFont = MemoFulNStartFont();
-    WriteLinesAt(exeFolder / kSettingsFileName, SettingsToLines(values));
-    WriteLinesAt(exeFolder / kRootListFileName, {Native(examples / "library")});
-    WriteLinesAt(exeFolder / kMirrorListFileName,
-                 {kLibraryDownloadAddress, "http://libgen.is/get?md5="});
+    WriteLines(FilePath::FromNative(workFolder / kSettingsFileName), SettingsToLines(values));
+    WriteLines(FilePath::FromNative(workFolder / kRootListFileName),
+               {Native(examples / "library")});
+    WriteLines(FilePath::FromNative(workFolder / kMirrorListFileName),
+               {kLibraryDownloadAddress, "http://libgen.is/get?md5="});
     return true;
 }
 

@@ -55,11 +55,11 @@ void DesktopShellTest::initTestCase() {
     // The recorder is made the default program for PDF documents, for this process only.
     std::filesystem::create_directories(root_ / "data/applications");
     std::filesystem::create_directories(root_ / "config");
-    WriteFileBytesAt(root_ / "data/applications/vorlat-recorder.desktop",
-                     "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" +
-                         recorder_.string() + " %f\nMimeType=application/pdf;\n");
-    WriteFileBytesAt(root_ / "config/mimeapps.list",
-                     "[Default Applications]\napplication/pdf=vorlat-recorder.desktop\n");
+    WriteFileBytes(FilePath::FromNative(root_ / "data/applications/vorlat-recorder.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder_.string() +
+                       " %f\nMimeType=application/pdf;\n");
+    WriteFileBytes(FilePath::FromNative(root_ / "config/mimeapps.list"),
+                   "[Default Applications]\napplication/pdf=vorlat-recorder.desktop\n");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root_ / "config").string()));
 #endif
@@ -80,7 +80,7 @@ void DesktopShellTest::programGetsExactlyOneUnchangedArgument() {
     std::filesystem::path args = recorder_;
     args += ".args";
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 10000);
-    QCOMPARE(QByteArray::fromStdString(ReadFileBytesAt(args)),
+    QCOMPARE(QByteArray::fromStdString(ReadFileBytes(FilePath::FromNative(args))),
              QByteArray::fromStdString(argument + "\n"));
     QVERIFY(!shell.StartProgram(root_ / "no-such-program", "x"));
 }

@@ -191,7 +191,7 @@ void QueueGuiTest::goodProxiesComeFromFinishedDownloads() {
     QCOMPARE(lines.last(),
              U("рабочие прокси сохранил в файле ") + ToQt(data_->File("GoodProxy.txt")));
     QCOMPARE(data_->Read("GoodProxy.txt"), std::string("p:1\r\n"));
-    QCOMPARE(ReadFileBytesAt(exeFolder / "temp.txt"), std::string("p:1\r\n"));
+    QCOMPARE(ReadFileBytes(FilePath::FromNative(exeFolder / "temp.txt")), std::string("p:1\r\n"));
     QVERIFY(FileExists(data_->File("WithOnlyGoodProxyAdd.wjr")));
 }
 

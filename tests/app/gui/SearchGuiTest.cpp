@@ -294,7 +294,7 @@ void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
     const std::filesystem::path file =
         NativePath(data_->File("share")) / std::filesystem::path(u8"Tom & Jérôme.pdf");
     std::filesystem::create_directories(file.parent_path());
-    WriteFileBytesAt(file, "x");
+    WriteFileBytes(FilePath::FromNative(file), "x");
     const std::u8string name = file.u8string();
     std::string escaped;
     for (char8_t c : name) escaped += c == u8'&' ? std::string("&amp;") : std::string(1, char(c));

@@ -291,7 +291,7 @@ void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
     window_->ButtonGetMirrorLG->click();
 
     const QString file = QDir::toNativeSeparators(
-        QString::fromStdU16String((window_->ExeFolder() / "MirrorLG.txt").u16string()));
+        QString::fromStdU16String((window_->WorkFolder() / "MirrorLG.txt").Native().u16string()));
     QCOMPARE(dialogs_->requests[0].title, file);
     QCOMPARE(shownText, QString("http://a/get?md5=\nhttp://b/get?md5=\n"));
     QCOMPARE(shownBackground, QColor(9, 8, 7));

@@ -81,7 +81,7 @@ void TourGuiTest::settingsPointAtTheExamples() {
 
 void TourGuiTest::firstTabWritesTheDownloadList() {
     window_->ButtonStart->click();
-    const auto list = SplitLines(ReadFileBytesAt(Example("download-list.txt")));
+    const auto list = SplitLines(ReadFileBytes(FilePath::FromNative(Example("download-list.txt"))));
     QCOMPARE(list.size(), std::size_t{148});
     QVERIFY(list[0].starts_with("http://libgen.rs/get?md5="));
     QVERIFY(window_->MemoLog->toPlainText().endsWith(U("общий размер загрузки63314736406")));
@@ -127,11 +127,11 @@ void TourGuiTest::shareSearchAndOpeningAFile() {
 
 void TourGuiTest::queueCommands() {
     window_->ButtonProxiIn->click();
-    QVERIFY(FileExistsAt(Example("queue/ProxyAdd.wjr")));
+    QVERIFY(FileExists(FilePath::FromNative(Example("queue/ProxyAdd.wjr"))));
     window_->ButtonGoodProxy->click();
-    QCOMPARE(ReadFileBytesAt(Example("queue/GoodProxy.txt")),
+    QCOMPARE(ReadFileBytes(FilePath::FromNative(Example("queue/GoodProxy.txt"))),
              std::string("127.0.0.1:3128\r\n127.0.0.1:8080\r\n127.0.0.1:8118\r\n"));
-    QVERIFY(FileExistsAt(Example("queue/WithOnlyGoodProxyAdd.wjr")));
+    QVERIFY(FileExists(FilePath::FromNative(Example("queue/WithOnlyGoodProxyAdd.wjr"))));
 }
 
 QTEST_MAIN(TourGuiTest)
