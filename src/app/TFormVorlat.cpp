@@ -17,9 +17,9 @@
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
-#include "app/SiteNames.h"
 #include "app/WidgetFactory.h"
 #include "settings/Settings.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 

@@ -11,10 +11,10 @@
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/QtText.h"
-#include "app/SiteNames.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
 #include "catalog/DownloadListBuilder.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 

@@ -15,7 +15,6 @@
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/QtText.h"
-#include "app/SiteNames.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
 #include "proxytest/ProxyTestRun.h"
@@ -23,6 +22,7 @@
 #include "queue/ProxyIntegration.h"
 #include "queue/ProxyList.h"
 #include "queue/QueueStatistics.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 

@@ -15,7 +15,6 @@
 #include "app/Dialogs.h"
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
-#include "app/SiteNames.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetAppearance.h"
@@ -23,6 +22,7 @@
 #include "platform/Files.h"
 #include "platform/TextLines.h"
 #include "settings/Settings.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 

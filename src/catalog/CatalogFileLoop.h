@@ -6,8 +6,8 @@
 
 #include "catalog/CatalogFileOptions.h"
 #include "catalog/CatalogFileReader.h"
+#include "catalog/CatalogTexts.h"
 #include "catalog/CsvIndex.h"
-#include "catalog/DownloadListTexts.h"
 #include "platform/Cp1251.h"
 #include "platform/ExtensionFilter.h"
 #include "platform/LogSink.h"
@@ -32,7 +32,7 @@ template <class Visitor>
 void ReadCatalogFiles(const std::vector<FilePath>& files, const CatalogFileOptions& options,
                       std::size_t firstFileNumber, LogSink& log, const bool& stopRequested,
                       Visitor& visitor) {
-    namespace texts = download_list_texts;
+    namespace texts = catalog_texts;
     ExtensionFilter extensions(options.extensions);
     const std::string fileCount = std::to_string(files.size());
     for (std::size_t k = 0; k < files.size(); ++k) {

@@ -1,6 +1,6 @@
 #include "catalog/CatalogFileReader.h"
 
-#include "catalog/DownloadListTexts.h"
+#include "catalog/CatalogTexts.h"
 #include "platform/FastUtf8.h"
 #include "platform/PlatformError.h"
 
@@ -51,8 +51,8 @@ CatalogFileReader::Line CatalogFileReader::Next() {
             invalid_ = true;
             return Line::NotUtf8;
         }
-        throw PlatformError(download_list_texts::kTooFewFieldsInLine + std::to_string(lineNumber_) +
-                            download_list_texts::kOfFile + pathText_);
+        throw PlatformError(catalog_texts::kTooFewFieldsInLine + std::to_string(lineNumber_) +
+                            catalog_texts::kOfFile + pathText_);
     }
     return Line::Record;
 }

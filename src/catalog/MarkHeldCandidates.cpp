@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatalogTexts.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
-#include "catalog/DownloadListTexts.h"
 #include "catalog/TthMatcher.h"
 #include "platform/FastUtf8.h"
 #include "platform/Paths.h"
@@ -113,7 +113,7 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
         if (FindHeld(files[h], matcher, held)) {
             for (std::uint32_t id : held.Ids()) candidates.MarkHeld(id);
         } else {
-            log.Add(download_list_texts::kFileNotUtf8 + path);
+            log.Add(catalog_texts::kFileNotUtf8 + path);
         }
 
         // Every candidate is still a point where the window is pumped and Stop is honoured.

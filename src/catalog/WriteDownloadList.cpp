@@ -3,10 +3,10 @@
 #include <limits>
 #include <string>
 
+#include "catalog/CatalogTexts.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadCandidates.h"
 #include "catalog/DownloadListBuilder.h"
-#include "catalog/DownloadListTexts.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
@@ -30,7 +30,7 @@ void AddSize(std::string_view size, std::int64_t& total) {
 
 void WriteDownloadList(const DownloadListOptions& options, const DownloadCandidates& candidates,
                        LogSink& log, const bool& stopRequested) {
-    namespace texts = download_list_texts;
+    namespace texts = catalog_texts;
     const std::size_t count = candidates.Count();
     std::size_t bytes = 0;
     for (std::size_t k = 0; k < count; ++k) {

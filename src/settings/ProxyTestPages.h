@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "settings/LibraryHost.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 

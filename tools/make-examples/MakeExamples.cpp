@@ -10,8 +10,8 @@
 #include "IndexGenerator.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
-#include "settings/LibraryHost.h"
 #include "settings/Settings.h"
+#include "settings/SiteNames.h"
 
 namespace vorlat {
 
