@@ -17,6 +17,7 @@
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
+#include "app/TFormEdit.h"
 #include "app/WidgetFactory.h"
 #include "settings/Settings.h"
 #include "settings/SiteNames.h"
@@ -61,6 +62,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QWidget* parent)
     PageControlBibl->setCurrentWidget(TabSheet4);
     resize(std::max(741, minimumSizeHint().width()), 593);
 
+    FormEdit = new TFormEdit(this);
     FormCreate();
 }
 

@@ -139,9 +139,8 @@ public:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
 
-    // The list editor, created after the window.
+    // The list editor, a dialog of the window's own.
     TFormEdit* FormEdit = nullptr;
-    void SetFormEdit(TFormEdit* form) { FormEdit = form; }
 
     // Set by either Stop button; cleared by the operations that honour it when they start.
     bool StopRequested = false;

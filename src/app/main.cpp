@@ -2,7 +2,6 @@
 
 #include "app/CloseOnTermination.h"
 #include "app/QtDialogs.h"
-#include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 #include "app/WorkFolder.h"
 
@@ -11,8 +10,6 @@ int main(int argc, char* argv[]) {
     application.setApplicationName("vorlat");
     vorlat::QtDialogs dialogs;
     vorlat::TFormVorlat window(dialogs, vorlat::WorkFolder(QApplication::applicationDirPath()));
-    vorlat::TFormEdit formEdit(&window);
-    window.SetFormEdit(&formEdit);
     vorlat::CloseOnTermination(window);
     window.show();
     return application.exec();

@@ -11,7 +11,6 @@
 
 #include "MakeExamples.h"
 #include "app/QtDialogs.h"
-#include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
 
 namespace {
@@ -43,8 +42,6 @@ int main(int argc, char* argv[]) {
 
     vorlat::QtDialogs dialogs;
     vorlat::TFormVorlat form(dialogs, exeFolder.path());
-    vorlat::TFormEdit formEdit(&form);
-    form.SetFormEdit(&formEdit);
     vorlat::TFormVorlat* window = &form;
     window->show();
 

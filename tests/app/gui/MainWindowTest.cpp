@@ -444,7 +444,7 @@ void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
 
 void MainWindowTest::listEditorHasItsControlsAndEscCancels() {
     fixture_->Open();
-    TFormEdit& form = *fixture_->formEdit;
+    TFormEdit& form = *fixture_->window->FormEdit;
     QCOMPARE(form.windowTitle(), QString("FormEdit"));
     QCOMPARE(form.size(), QSize(529, 350));
     QVERIFY(form.isHidden());

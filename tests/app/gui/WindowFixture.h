@@ -20,22 +20,15 @@ struct WindowFixture {
     TempFolder exeFolder;
     ScriptedDialogs dialogs;
     std::unique_ptr<TFormVorlat> window;
-    std::unique_ptr<TFormEdit> formEdit;
 
     TFormVorlat& Open() { return OpenIn(QString::fromStdString(Cp1251ToUtf8(exeFolder.Path()))); }
     // The window of a program that sits in folder (for a folder whose name 1251 cannot hold).
     TFormVorlat& OpenIn(const QString& folder) {
         Close();
         window = std::make_unique<TFormVorlat>(dialogs, folder);
-        formEdit = std::make_unique<TFormEdit>(window.get());
-        window->SetFormEdit(formEdit.get());
         return *window;
     }
-    void Close() {
-        if (window) window->SetFormEdit(nullptr);
-        formEdit.reset();
-        window.reset();
-    }
+    void Close() { window.reset(); }
     ~WindowFixture() { Close(); }
 
     // A file of the executable's folder, as bytes.
