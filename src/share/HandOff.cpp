@@ -25,6 +25,14 @@ FilePath RowFile(const ResultRows& rows, std::size_t row) {
                             : FilePath::FromUtf8(original);
 }
 
+// The file's own name for a magnet link. A full path (a shared file) is cut at the platform's
+// separators; a catalogue name keeps its "/" parts and is cut only at a backslash or a colon.
+std::string_view OwnFileName(std::string_view name) {
+    const std::size_t cut =
+        IsAbsolutePath(name) ? FolderOf(name).size() : name.find_last_of("\\:") + 1;
+    return name.substr(cut);
+}
+
 }  // namespace
 
 std::string MagnetEncode(std::string_view utf8) {
@@ -60,7 +68,7 @@ std::string MagnetLink(const ResultRows& rows, std::size_t row, MagnetName optio
     std::string encoded;
     switch (option) {
         case MagnetName::FileOnly:
-            encoded = MagnetEncode(std::string_view(utf8).substr(FolderOf(utf8).size()));
+            encoded = MagnetEncode(OwnFileName(utf8));
             break;
         case MagnetName::WithPath:
             encoded = MagnetEncode(utf8);

@@ -28,7 +28,8 @@ constexpr std::size_t kProgressEvery = 1000;
 
 std::string_view ValueAfter(std::string_view line, std::size_t marker, std::size_t length) {
     const std::string_view rest = line.substr(marker + length);
-    return rest.substr(0, rest.find('"'));
+    const std::size_t quote = rest.find('"');
+    return quote == std::string_view::npos ? std::string_view() : rest.substr(0, quote);
 }
 
 // The character of a reference's body ("amp", "#39", "#x27"), or 0 when it names none.

@@ -50,6 +50,24 @@ TEST(HandOff, MagnetEncodingDigitGroupsAndNameOptions) {
               "magnet:?xt=urn:tree:tiger:T2&xl=7&dn=G%C3%B6del%2Epdf");
 }
 
+TEST(HandOff, OnlyTheFileNameCutsAFullPathAtItsSeparatorsAndACatalogueNameAtBackslashOrColon) {
+    // A catalogue name is never a full path: its "/" parts stay in the name.
+    const std::pair<std::string, const char*> names[] = {
+        {"2/b.pdf", "2%2Fb%2Epdf"},
+        {"2\\b.pdf", "b%2Epdf"},
+        {"c:b.pdf", "b%2Epdf"},
+        {"b.pdf", "b%2Epdf"},
+        {kSep + "Books" + kSep + "a.pdf", "a%2Epdf"},
+    };
+    for (const auto& [name, encoded] : names) {
+        ResultRows rows(kNone);
+        rows.AddTexts({"t", name, "M", "T", "1"});
+        EXPECT_EQ(MagnetLink(rows, 0, MagnetName::FileOnly),
+                  std::string("magnet:?xt=urn:tree:tiger:T&xl=1&dn=") + encoded)
+            << name;
+    }
+}
+
 TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
     TempFolder folder;
     const std::string client = folder.Write("dc client", "");

@@ -35,7 +35,7 @@ TEST(ShareIndex, EntryLinesValuesAndExtensions) {
     EXPECT_EQ(tth, "T1");
     EXPECT_TRUE(ParseShareEntryLine("<File Name=\"/open Root=\"T2", name, tth));
     EXPECT_EQ(name, "/open Root=");
-    EXPECT_EQ(tth, "T2");
+    EXPECT_EQ(tth, "");  // no closing quote
     EXPECT_FALSE(ParseShareEntryLine("<Hash Type=\"TTH\" Root=\"T3\"/>", name, tth));
     EXPECT_FALSE(ParseShareEntryLine("<File Name=\"/x.pdf\"/>", name, tth));
 

@@ -344,7 +344,7 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
     window_->Results->ListBoxFDLoad->trigger();
     QCOMPARE(shell.started.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(shell.started[0].argument),
-             QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=b%2Epdf"));
+             QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=2%2Fb%2Epdf"));
     QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').size(), 4);
 
     // Both address commands leave the memo's whole text selected, as it was copied.
