@@ -1,5 +1,6 @@
 #include "proxytest/PageFetch.h"
 
+#include "platform/Cp1251.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
@@ -11,6 +12,15 @@ constexpr Cp1251Literal kStartDownload{"Start Download "};
 constexpr Cp1251Literal kOpenError{"Internet Open  Error! Нет доступа к сети!"};
 constexpr Cp1251Literal kUrlError{"Internet Open URL Error! Не правльный URL! "};
 
+// Whether the address names its scheme, http or https: the HTTP library would guess one for an
+// address without it.
+bool IsWebAddress(std::string_view url) {
+    const auto startsWith = [url](std::string_view scheme) {
+        return url.size() >= scheme.size() && SameText(url.substr(0, scheme.size()), scheme);
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
 }  // namespace
 
 PageFetch::PageFetch(std::string proxy, std::string url, FilePath localFile)
@@ -18,6 +28,10 @@ PageFetch::PageFetch(std::string proxy, std::string url, FilePath localFile)
 
 bool PageFetch::Start(ProxyFetcher& fetcher, std::size_t id) {
     ShowProgress(kStartDownload);
+    if (!IsWebAddress(url_)) {
+        ShowProgress(kUrlError + url_);
+        return false;
+    }
     const bool started = fetcher.Start(id, proxy_, url_, [this](std::uint64_t total) {
         ShowProgress("Download " + std::to_string(total) + " byte, file from " + url_ + "  to " +
                      localFile_.Text());

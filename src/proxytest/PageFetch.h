@@ -16,7 +16,7 @@ public:
     PageFetch(std::string proxy, std::string url, FilePath localFile);
 
     // Shows "Start Download " and starts the fetch; false (with the error shown) when no
-    // request could be made.
+    // request could be made, an address without http:// or https:// among them.
     bool Start(ProxyFetcher& fetcher, std::size_t id);
 
     // Writes what arrived to the local file, replacing it, and returns the number of bytes (0

@@ -92,6 +92,8 @@ bool ProxyFetcher::Start(std::size_t id, std::string_view proxy, std::string_vie
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_PROXY, proxyAddress.c_str());
     curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+    // An address without a port means the HTTP proxy port, not libcurl's 1080.
+    curl_easy_setopt(easy, CURLOPT_PROXYPORT, 80L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");  // no host bypasses the proxy
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "DownloadFileFromProxy");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);

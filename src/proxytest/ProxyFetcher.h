@@ -25,11 +25,12 @@ struct FetchResult {
     std::string body;
 };
 
-// GETs through HTTP proxies on one libcurl multi handle, any number at once, on the calling
-// thread. Every request goes through exactly the proxy given, never to the origin directly,
-// with caches bypassed; redirects are followed, http and https only. The body arrives in parts
-// of at most 1024 bytes. While waiting, messages are pumped between polls, so the window
-// stays responsive during a slow connection. Every handle is released however a fetch ends.
+// GETs through HTTP proxies (port 80 when the address names none) on one libcurl multi handle,
+// any number at once, on the calling thread. Every request goes through exactly the proxy
+// given, never to the origin directly, with caches bypassed; redirects are followed, http and
+// https only. The body arrives in parts of at most 1024 bytes. While waiting, messages are
+// pumped between polls, so the window stays responsive during a slow connection. Every handle
+// is released however a fetch ends.
 class ProxyFetcher {
 public:
     // Called after every part of a body with the bytes received so far.

@@ -62,12 +62,17 @@ sockaddr_in Loopback(std::uint16_t port) {
     return address;
 }
 
-// A listening socket on 127.0.0.1 and the port the system gave it.
+// A listening socket on 127.0.0.1 at port, or (0) at one the system gives, stored in port.
 Native Listen(std::uint16_t& port) {
     EnsureSockets();
     Native s = socket(AF_INET, SOCK_STREAM, 0);
     if (s == kNoSocket) throw std::runtime_error("socket failed");
-    sockaddr_in address = Loopback(0);
+#ifndef _WIN32
+    // A fixed port is taken again by the next run while its old connections linger.
+    const int reuse = 1;
+    if (port != 0) setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+#endif
+    sockaddr_in address = Loopback(port);
     socklen_t size = sizeof address;
     if (bind(s, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(s, 128) != 0 ||
         getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
@@ -133,7 +138,8 @@ void LoopbackConnection::Stall(int milliseconds) {
     }
 }
 
-LoopbackServer::LoopbackServer(Handler handler) : handler_(std::move(handler)) {
+LoopbackServer::LoopbackServer(Handler handler, std::uint16_t port)
+    : handler_(std::move(handler)), port_(port) {
     listener_ = static_cast<std::intptr_t>(Listen(port_));
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }
@@ -191,10 +197,10 @@ std::vector<std::string> OriginServer::Requests() const {
     return requests_;
 }
 
-LoopbackProxy::LoopbackProxy(ProxyBehaviour behaviour, int delayMilliseconds)
+LoopbackProxy::LoopbackProxy(ProxyBehaviour behaviour, int delayMilliseconds, std::uint16_t port)
     : behaviour_(behaviour),
       delay_(delayMilliseconds),
-      server_([this](LoopbackConnection& connection) { Answer(connection); }) {}
+      server_([this](LoopbackConnection& connection) { Answer(connection); }, port) {}
 
 void LoopbackProxy::Answer(LoopbackConnection& connection) {
     const std::string head = connection.ReadHead();

@@ -29,12 +29,13 @@ private:
     const std::atomic<bool>& stopping_;
 };
 
-// A TCP server on 127.0.0.1 with a port of the system's choosing, one thread per connection.
-// The handler answers a connection; the connection is closed when it returns.
+// A TCP server on 127.0.0.1, one thread per connection, on the given port or (0) one of the
+// system's choosing; throws std::runtime_error when the port cannot be had. The handler answers
+// a connection; the connection is closed when it returns.
 class LoopbackServer {
 public:
     using Handler = std::function<void(LoopbackConnection&)>;
-    explicit LoopbackServer(Handler handler);
+    explicit LoopbackServer(Handler handler, std::uint16_t port = 0);
     ~LoopbackServer();  // closes the listener, ends stalls and joins every thread
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -80,7 +81,8 @@ enum class ProxyBehaviour {
 // answering lets tests mix fast and slow proxies.
 class LoopbackProxy {
 public:
-    explicit LoopbackProxy(ProxyBehaviour behaviour, int delayMilliseconds = 0);
+    explicit LoopbackProxy(ProxyBehaviour behaviour, int delayMilliseconds = 0,
+                           std::uint16_t port = 0);
     std::string Address() const { return server_.Address(); }
     int Requests() const { return requests_; }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+
 #include "common/RecordingSinks.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/PlatformError.h"
@@ -92,11 +95,32 @@ TEST_F(FetchThroughProxyTest, EmptyAddressNeverReachesTheOrigin) {
     EXPECT_TRUE(web.origin.Requests().empty());
 }
 
-// Only web pages are fetched: a local file named as the page is not read.
-TEST_F(FetchThroughProxyTest, OnlyHttpAddressesAreFetched) {
+// Only web pages are fetched: a local file named as the page is not read, and an address
+// without its scheme is not guessed at.
+TEST_F(FetchThroughProxyTest, OnlyHttpAndHttpsAddressesAreFetched) {
     const std::string secret = web.exeFolder.Write("secret.txt", "secret");
-    EXPECT_EQ(Fetch(web.forward.Address(), "file://" + secret), 0u);
+    const std::string page = web.origin.Url("/google").substr(std::string("http://").size());
+    for (const std::string& url : {"file://" + secret, page, "ftp://" + page}) {
+        SCOPED_TRACE(url);
+        progress.shown.clear();
+        EXPECT_EQ(Fetch(web.forward.Address(), url), 0u);
+        EXPECT_EQ(progress.shown.back(), kUrlError + url);
+    }
     EXPECT_FALSE(FileExists(localFile));
+    EXPECT_EQ(web.forward.Requests(), 0);
+    EXPECT_EQ(Fetch(web.forward.Address(), "HTTP://" + page), 24u);  // "<html>google home</html>"
+}
+
+// An HTTP proxy named without a port listens on port 80.
+TEST_F(FetchThroughProxyTest, ProxyWithoutAPortIsTriedOnPort80) {
+    std::unique_ptr<LoopbackProxy> proxy;
+    try {
+        proxy = std::make_unique<LoopbackProxy>(ProxyBehaviour::Forward, 0, std::uint16_t{80});
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "port 80 of 127.0.0.1 is not free here";
+    }
+    EXPECT_EQ(Fetch("127.0.0.1", web.origin.Url("/google")), 24u);
+    EXPECT_EQ(proxy->Requests(), 1);
 }
 
 TEST_F(FetchThroughProxyTest, PageFileThatCannotBeWrittenThrows) {

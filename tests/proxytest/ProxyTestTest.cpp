@@ -56,6 +56,7 @@ TEST_P(TestProxyTest, RunsEveryTickedTestAndLogsItsFailures) {
     TestChoice choice = c.choice;
     if (choice.testUrl == "user") choice.testUrl = web.origin.Url("/user");
     if (choice.testUrl == "nokey") choice.testUrl = web.origin.Url("/nokey");
+    if (choice.testUrl == "noscheme") choice.testUrl = web.origin.Url("/user").substr(7);
     const std::string address = c.via == Via::Forward     ? web.forward.Address()
                                 : c.via == Via::ErrorPage ? web.errorPage.Address()
                                                           : web.refused;
@@ -97,6 +98,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Ticked(false, false, false, true, "nokey"),
                  false,
                  {"TestURL->Err.  "}},
+        TestCase{"user page without http:// gets nothing",
+                 Via::Forward,
+                 Ticked(false, false, false, true, "noscheme"),
+                 false,
+                 {"TestUrl->Err.  "}},
         TestCase{"blank key is never found",
                  Via::Forward,
                  Ticked(false, false, false, true, "user", " \t "),
