@@ -233,8 +233,8 @@ int main(int argc, char** argv) {
         window.EditPoisk->setText("");
         std::vector<double> alone, click, ratios;
         for (int round = 0; round < repeat; ++round) {
-            vorlat::ResultRows rows(window.Lg);
-            alone.push_back(WallOf([&] { vorlat::SearchCatalog(window.Lg, "", rows); }));
+            vorlat::ResultRows rows(window.Catalog());
+            alone.push_back(WallOf([&] { vorlat::SearchCatalog(window.Catalog(), "", rows); }));
             click.push_back(WallOf([&] { window.ButtonLG->click(); }));
             ratios.push_back(click.back() / alone.back());
         }

@@ -146,7 +146,7 @@ public:
     bool StopRequested = false;
 
     // The catalogue, loaded by the first command that needs it.
-    CatalogLists Lg;
+    CatalogLists& Catalog() { return catalog_; }
 
     // Where the settings files and work files are kept; its name may hold what 1251 cannot.
     const FilePath& WorkFolder() const { return workFolder_; }
@@ -311,8 +311,9 @@ private:
     ColorDialogState ColorDialog;
     QFont FontDialog;
 
-    // The share, loaded by the first command that needs it.
-    ShareLists Pr;
+    // The catalogue and the share, each loaded by the first command that needs it.
+    CatalogLists catalog_;
+    ShareLists share_;
 
     Dialogs& dialogs_;
     FilePath workFolder_;

@@ -70,7 +70,7 @@ void TFormVorlat::BuildSearchTab() {
     }
     column->addWidget(GroupBoxPoisk);
 
-    Results = new ResultsPanel(Lg, TabSheet4);
+    Results = new ResultsPanel(catalog_, TabSheet4);
     column->addWidget(Results, 1);
 
     BindButtons({
@@ -111,36 +111,36 @@ void TFormVorlat::LoadCatalog() {
     options.extensions = FromQt(EditExt->text());
     options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     options.requireFilename = CkBoxFilename->isChecked();
-    vorlat::LoadCatalog(options, Lg, MemoLogLog(), StopRequested);
+    vorlat::LoadCatalog(options, catalog_, MemoLogLog(), StopRequested);
 }
 
 void TFormVorlat::LoadShareIndex() {
-    vorlat::LoadShareIndex({FromQt(EditHashIndex->text()), FromQt(EditExt->text())}, Pr);
+    vorlat::LoadShareIndex({FromQt(EditHashIndex->text()), FromQt(EditExt->text())}, share_);
 }
 
 void TFormVorlat::ButtonLGClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
     // With the catalogue empty no row points at a record, so the rows stay on screen through
     // the load, and through a load that fails.
-    if (Lg.Empty()) LoadCatalog();
+    if (catalog_.Empty()) LoadCatalog();
     ResultRows rows = Results->ResultLists->NewRows();
-    SearchCatalog(Lg, FromQt(EditPoisk->text()), rows);
+    SearchCatalog(catalog_, FromQt(EditPoisk->text()), rows);
     Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::ButtonPRClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
-    if (Pr.Empty()) LoadShareIndex();
+    if (share_.Empty()) LoadShareIndex();
     ResultRows rows = Results->ResultLists->NewRows();
-    SearchShare(Pr, FromQt(EditPoisk->text()), rows);
+    SearchShare(share_, FromQt(EditPoisk->text()), rows);
     Results->ResultLists->Replace(std::move(rows));
 }
 
 void TFormVorlat::ButtonLgToPRClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
-    if (Pr.Empty()) LoadShareIndex();
+    if (share_.Empty()) LoadShareIndex();
     ResultRows rows = Results->ResultLists->Rows();
-    LinkToShare(Pr, RootFolders(), rows);
+    LinkToShare(share_, RootFolders(), rows);
     Results->ResultLists->RewriteInPlace(std::move(rows));
 }
 
@@ -176,9 +176,9 @@ void TFormVorlat::ListBoxFindDblClick() {
     if (!hit) return;
     // The catalogue extension of the first record with the hit's TTH.
     const auto extensionOfTth = [this](std::string_view tth) -> std::optional<std::string> {
-        const auto found = Lg.LgTTHIndex.Find(Lg.LgTTHs, tth);
+        const auto found = catalog_.LgTTHIndex.Find(catalog_.LgTTHs, tth);
         if (found.empty()) return std::nullopt;
-        return std::string(Lg.LgExts[found.front()]);
+        return std::string(catalog_.LgExts[found.front()]);
     };
     OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, WorkFolder(),
                   ShellSeam(), Results->DetailsLog());

@@ -90,8 +90,8 @@ void TFormVorlat::FormCreate() {
     RunHandler([this] { LoadSettingsFile(workFolder_ / kSettingsFileName); });
     RunHandler([this] { LoadRootList(workFolder_ / kRootListFileName); });
     RunHandler([this] { LoadMirrorList(workFolder_ / kMirrorListFileName); });
-    Lg.Clear();
-    Pr.Clear();
+    catalog_.Clear();
+    share_.Clear();
 }
 
 void TFormVorlat::FormDestroy() {
@@ -111,8 +111,8 @@ void TFormVorlat::FormDestroy() {
         }
         WriteLines(workFolder_ / kMirrorListFileName, mirrors);
     });
-    Lg.Clear();
-    Pr.Clear();
+    catalog_.Clear();
+    share_.Clear();
 }
 
 }  // namespace vorlat

@@ -414,12 +414,12 @@ void MainWindowTest::logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives()
 void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
     TFormVorlat& window = fixture_->Open();
     const std::string title = Utf8ToCp1251("Автор - Книга");
-    window.Lg.Add({.title = title,
-                   .fileName = "a/b.pdf",
-                   .md5 = "MD5A",
-                   .tth = "TTHA",
-                   .size = "10",
-                   .extension = "pdf"});
+    window.Catalog().Add({.title = title,
+                          .fileName = "a/b.pdf",
+                          .md5 = "MD5A",
+                          .tth = "TTHA",
+                          .size = "10",
+                          .extension = "pdf"});
     ResultRows rows = window.Results->ResultLists->NewRows();
     rows.AddRecord(0);
     rows.AddTexts({"Second", "c/d.djvu", "", "TTHB", ""});

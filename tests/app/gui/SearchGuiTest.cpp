@@ -220,10 +220,11 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     const int kept = window_->Results->ListBoxMD5->model()->rowCount();
     QVERIFY2(pressed && kept >= 1000 && kept < kLines, qPrintable(QString::number(kept)));
     // The TTH index is sorted over the records kept.
-    const auto& index = window_->Lg.LgTTHIndex;
+    const auto& index = window_->Catalog().LgTTHIndex;
     QCOMPARE(index.Size(), std::size_t(kept));
     for (std::size_t i = 1; i < index.Size(); ++i)
-        QVERIFY(CompareText(window_->Lg.LgTTHs[index[i - 1]], window_->Lg.LgTTHs[index[i]]) <= 0);
+        QVERIFY(CompareText(window_->Catalog().LgTTHs[index[i - 1]],
+                            window_->Catalog().LgTTHs[index[i]]) <= 0);
 }
 
 void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
@@ -233,7 +234,7 @@ void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     QCOMPARE(window_->MemoLog->toPlainText(),
              U("Нет нужных полей в файле *.csv! ") + ToQt(data_->File("csv/0.csv")));
     QCOMPARE(window_->StatusPanel1->text(), U("0 из 0 найдено 0"));
-    QVERIFY(window_->Lg.Empty());
+    QVERIFY(window_->Catalog().Empty());
 
     // A load that kept nothing is made again by the next search, once the file is mended.
     data_->Write("csv/0.csv", kHeader);
