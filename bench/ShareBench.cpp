@@ -1,8 +1,10 @@
 // Measures the share index load on a 500,000-entry HashIndex.xml against `wc -l` over the same
 // file (CPU time), and linking 100,000 result rows to the share, per row (each row costs the
-// existence tests of its root folder and of the shared copies with its TTH).
+// existence tests of its root folder and of the shared copies with its TTH), and the load of one
+// hostile line whose name holds N "&" and no ";".
 //
-//   share_bench [--data DIR] [--entries N] [--rows N] [--repeat R] [--profile-load N]
+//   share_bench [--data DIR] [--entries N] [--rows N] [--ampersands N] [--repeat R]
+//               [--profile-load N]
 //
 // --profile-load N only loads the index already written in DIR, N times, for perf.
 
@@ -45,13 +47,14 @@ std::string Tth(std::mt19937_64& random) {
 
 int main(int argc, char** argv) {
     std::string data = "bench-data-share";
-    std::size_t entries = 500000, rowCount = 100000;
+    std::size_t entries = 500000, rowCount = 100000, ampersands = 1600000;
     int repeat = 5, profileLoads = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--data") data = argv[i + 1];
         if (flag == "--entries") entries = std::stoul(argv[i + 1]);
         if (flag == "--rows") rowCount = std::stoul(argv[i + 1]);
+        if (flag == "--ampersands") ampersands = std::stoul(argv[i + 1]);
         if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
         if (flag == "--profile-load") profileLoads = std::stoi(argv[i + 1]);
     }
@@ -129,6 +132,17 @@ int main(int argc, char** argv) {
     }
     std::printf("LinkToShare on %zu rows: %.2f us a row (wall, median)\n", rowCount,
                 Median(perRow) * 1e6);
+
+    // One File line whose name is "&" after "&", with no ";" to end a reference.
+    const std::string hostile = data + "/Hostile.xml";
+    std::ofstream(hostile, std::ios::binary) << "<File Name=\"/" << std::string(ampersands, '&')
+                                             << ".pdf\" Root=\"" << tths[0] << "\"/>\r\n";
+    vorlat::ShareLists hostileShare;
+    const double hostileBefore = ProcessCpuSeconds();
+    vorlat::LoadShareIndex({hostile, ""}, hostileShare);
+    const double hostileCpu = ProcessCpuSeconds() - hostileBefore;
+    std::printf("a name of %zu \"&\" without \";\": LoadShareIndex %.3f s CPU (target 1)\n",
+                ampersands, hostileCpu);
     vorlat::SetProgressSink(nullptr);
-    return Median(ratios) <= 4 ? 0 : 2;
+    return Median(ratios) <= 4 && hostileCpu <= 1 ? 0 : 2;
 }

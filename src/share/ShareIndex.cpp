@@ -25,6 +25,8 @@ constexpr std::string_view kNameMarker = "<File Name=\"";
 constexpr std::string_view kTthMarker = " Root=\"";
 constexpr Cp1251Literal kNotFound{" файл не найден "};
 constexpr std::size_t kProgressEvery = 1000;
+// The characters from a reference's "&" up to its ";" at most ("#x10FFFF" and a few more).
+constexpr std::size_t kLongestReference = 10;
 
 std::string_view ValueAfter(std::string_view line, std::size_t marker, std::size_t length) {
     const std::string_view rest = line.substr(marker + length);
@@ -73,12 +75,15 @@ void DecodeXmlReferencesInto(std::string_view text, std::string& out) {
         }
         out.append(text.substr(i, amp - i));
         i = amp;
-        const std::size_t semicolon = text.find(';', i + 1);
-        if (semicolon != std::string_view::npos && semicolon - i <= 10) {
-            const char32_t cp = ReferencedCharacter(text.substr(i + 1, semicolon - i - 1));
+        // A reference is short: its ";" is looked for only that far, so a name of many "&"
+        // without one costs a few bytes per "&", not the rest of the name.
+        const std::string_view candidate = text.substr(i + 1, kLongestReference);
+        const std::size_t semicolon = candidate.find(';');
+        if (semicolon != std::string_view::npos) {
+            const char32_t cp = ReferencedCharacter(candidate.substr(0, semicolon));
             if (cp != 0) {
                 utf8::Append(cp, out);
-                i = semicolon + 1;
+                i += semicolon + 2;
                 continue;
             }
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,21 @@ TEST(ShareIndex, EntryLinesValuesAndExtensions) {
         DecodeXmlReferences("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
         "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
 
+    // A reference runs at most ten characters to its ";".
+    EXPECT_EQ(DecodeXmlReferences("&#00000039;&#000000039;"), "'&#000000039;");
+
     EXPECT_EQ(ShareFileExtension("/books/a.PDF"), "PDF");
     EXPECT_EQ(ShareFileExtension("/books/a."), ".");
     EXPECT_EQ(ShareFileExtension("/books.d/readme"), "");
     EXPECT_EQ(ShareFileExtension("noext"), "");
+}
+
+// A hostile name of many "&" and no ";" must not hold the window: each "&" is looked at once.
+TEST(ShareIndex, DecodingANameOfManyAmpersandsTakesLinearTime) {
+    const std::string name(1'000'000, '&');
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DecodeXmlReferences(name), name);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST(ShareIndex, LoadKeepsEntriesThatPassTheFilterWithOriginalNames) {
