@@ -11,6 +11,7 @@
 #include "platform/FindBytes.h"
 #include "platform/LineCount.h"
 #include "platform/Paths.h"
+#include "platform/PlatformError.h"
 #include "platform/Progress.h"
 #include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
@@ -114,6 +115,53 @@ std::string ShareFileExtension(std::string_view name) {
     return std::string(ShareFileExtensionOf(name));
 }
 
+namespace {
+
+[[noreturn]] void ThrowChanged(std::string_view path1251) {
+    throw PlatformError("Read error in file \"" + std::string(path1251) +
+                        "\". The file changed while it was read.");
+}
+
+// The text of a value in 1251 (into out); a value that is no longer UTF-8 means the file was
+// replaced after it was checked.
+void ValueIn1251(std::string_view utf8, std::string& out, std::string_view path1251) {
+    out.resize(utf8.size());
+    const std::size_t length = ConvertUtf8ToCp1251(utf8, out.data());
+    if (length == kNotUtf8) ThrowChanged(path1251);
+    out.resize(length);
+}
+
+// The second pass: the entries of a file checked to be UTF-8 and of the given size.
+void ReadEntries(const FilePath& path, ExtensionFilter& extensions, std::uint64_t bytes,
+                 std::size_t lineCount, ShareLists& share) {
+    const std::string total = std::to_string(lineCount).insert(0, 1, '/');
+    // Buffers kept across the lines: a million entries need no allocation each.
+    std::string decoded, name1251, tth1251;
+    std::size_t j = 0;
+    std::uint64_t read = 0;
+    TextBlockReader reader(path);
+    for (std::string_view block; reader.Next(block);) {
+        read += block.size();
+        std::string_view line;
+        for (LineCursor cursor(block); cursor.Next(line); ++j) {
+            std::string_view name, tth;
+            if (ParseShareEntryLine(line, name, tth)) {
+                DecodeXmlReferencesInto(name, decoded);
+                const std::string_view original = Trim(decoded);
+                ValueIn1251(original, name1251, path.Text());
+                if (extensions.Passes(ShareFileExtensionOf(name1251))) {
+                    ValueIn1251(tth, tth1251, path.Text());
+                    share.Add(name1251, Trim(tth1251), original);
+                }
+            }
+            if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
+        }
+    }
+    if (read != bytes) ThrowChanged(path.Text());
+}
+
+}  // namespace
+
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     if (!FileExists(options.hashIndexPath)) {
         SystemBeep();
@@ -126,6 +174,7 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     // First the line count for the progress texts, and whether the file is UTF-8 throughout
     // (one that is not anywhere decodes to nothing); then the entries. Both read in blocks.
     LineCounter lines;
+    std::uint64_t bytes = 0;
     {
         TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter);
         for (std::string_view block; reader.Next(block);) {
@@ -134,30 +183,15 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
                 return;
             }
             lines.Feed(block);
+            bytes += block.size();
         }
     }
-    const std::string total = std::to_string(lines.Lines()).insert(0, 1, '/');
-    // Buffers kept across the lines: a million entries need no allocation each.
-    std::string decoded, name1251, tth1251;
-    std::size_t j = 0;
-    TextBlockReader reader(path);
-    for (std::string_view block; reader.Next(block);) {
-        std::string_view line;
-        for (LineCursor cursor(block); cursor.Next(line); ++j) {
-            std::string_view name, tth;
-            if (ParseShareEntryLine(line, name, tth)) {
-                DecodeXmlReferencesInto(name, decoded);
-                const std::string_view original = Trim(decoded);
-                name1251.resize(original.size());
-                name1251.resize(ConvertValidUtf8ToCp1251(original, name1251.data()));
-                if (extensions.Passes(ShareFileExtensionOf(name1251))) {
-                    tth1251.resize(tth.size());
-                    tth1251.resize(ConvertValidUtf8ToCp1251(tth, tth1251.data()));
-                    share.Add(name1251, Trim(tth1251), original);
-                }
-            }
-            if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
-        }
+    try {
+        ReadEntries(path, extensions, bytes, lines.Lines(), share);
+    } catch (...) {
+        // A share kept in part would never be loaded again: the next command loads afresh.
+        share.Clear();
+        throw;
     }
     share.SortTthIndex();
 }

@@ -36,7 +36,8 @@ struct LoadShareOptions {
 // index. A missing file beeps and shows " файл не найден " with the path; a file that is not
 // UTF-8 gives nothing. Each entry keeps the name as the index writes it (references decoded,
 // UTF-8) beside its 1251 text, since shared names often hold what 1251 lacks. Throws
-// PlatformError when the file cannot be read.
+// PlatformError when the file cannot be read or changes while it is read; the share is then
+// left empty, so that the next command loads it afresh.
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share);
 
 }  // namespace vorlat

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/RecordingSinks.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
 #include "share/ShareSearch.h"
@@ -84,6 +87,43 @@ TEST(ShareIndex, LoadKeepsEntriesThatPassTheFilterWithOriginalNames) {
               (std::vector<std::uint32_t>{0, 2}));
     EXPECT_EQ(progress.shown,
               (Lines{Utf8ToCp1251(" Загрузка в память данных ..."), " Load... 1/10"}));
+}
+
+namespace {
+
+// The same file, as the DC client rewrites it while it is being read.
+void RewriteInPlace(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// An error after the first entries were kept leaves no share behind, whatever its cause.
+TEST(ShareIndex, LoadThatFailsHalfWayLeavesTheShareEmpty) {
+    TempFolder folder;
+    std::string entries;
+    for (int i = 0; i < 10000; ++i) entries += Entry("/s/" + std::to_string(i) + ".pdf", "T");
+    const std::pair<const char*, std::function<void(const std::string&)>> failures[] = {
+        {"an error", [](const std::string&) { throw PlatformError("Out of memory"); }},
+        {"the file cut short", [](const std::string& index) { RewriteInPlace(index, "<"); }},
+        {"the file no longer UTF-8",
+         [&entries](const std::string& index) {
+             RewriteInPlace(index, entries + Entry("/s/\xFF.pdf", "T"));
+         }},
+    };
+    for (const auto& [what, fail] : failures) {
+        SCOPED_TRACE(what);
+        const std::string index = folder.Write("HashIndex.xml", entries + Entry("/s/x.pdf", "T"));
+        RecordingProgress progress;
+        progress.onPump = [&, fail = fail] {
+            if (!progress.shown.empty() && progress.shown.back().starts_with(" Load... 1001/"))
+                fail(index);
+        };
+        ShareLists share;
+        EXPECT_THROW(LoadShareIndex({index, ""}, share), PlatformError);
+        EXPECT_TRUE(share.Empty());
+        EXPECT_EQ(share.PrTTHs.Size(), 0u);
+    }
 }
 
 // Names that 1251 holds keep no second copy: their original is made back from the 1251 name,
