@@ -10,6 +10,12 @@ class QWidget;
 
 namespace vorlat {
 
+// A font with the colour of its text, chosen together.
+struct FontChoice {
+    QFont font;
+    QColor color;
+};
+
 // Every dialog the window shows goes through here, so tests can answer without blocking.
 // An empty optional means the user cancelled.
 class Dialogs {
@@ -26,7 +32,7 @@ public:
     virtual std::optional<QString> SaveFile(QWidget* owner, const QString& title,
                                             const QString& filter, const QString& defaultExt,
                                             const QString& startFile = QString()) = 0;
-    virtual std::optional<QFont> ChooseFont(QWidget* owner, const QFont& start) = 0;
+    virtual std::optional<FontChoice> ChooseFont(QWidget* owner, const FontChoice& start) = 0;
     virtual std::optional<QColor> ChooseColor(QWidget* owner, QColor start) = 0;
     // The dialog's result code (QDialog::Accepted or QDialog::Rejected).
     virtual int ExecModal(QDialog& dialog) = 0;

@@ -4,8 +4,9 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QMessageBox>
+
+#include "app/FontColorDialog.h"
 
 namespace vorlat {
 namespace {
@@ -64,11 +65,10 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const QString& title,
     return RunFileDialog(owner, QFileDialog::AcceptSave, title, filter, defaultExt, startFile);
 }
 
-std::optional<QFont> QtDialogs::ChooseFont(QWidget* owner, const QFont& start) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, start, owner);
-    if (!ok) return std::nullopt;
-    return chosen;
+std::optional<FontChoice> QtDialogs::ChooseFont(QWidget* owner, const FontChoice& start) {
+    FontColorDialog dialog(start.font, start.color, owner);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return FontChoice{dialog.SelectedFont(), dialog.SelectedColor()};
 }
 
 std::optional<QColor> QtDialogs::ChooseColor(QWidget* owner, QColor start) {

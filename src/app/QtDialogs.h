@@ -14,7 +14,7 @@ public:
                                     const QString& defaultExt, const QString& startFile) override;
     std::optional<QString> SaveFile(QWidget* owner, const QString& title, const QString& filter,
                                     const QString& defaultExt, const QString& startFile) override;
-    std::optional<QFont> ChooseFont(QWidget* owner, const QFont& start) override;
+    std::optional<FontChoice> ChooseFont(QWidget* owner, const FontChoice& start) override;
     std::optional<QColor> ChooseColor(QWidget* owner, QColor start) override;
     int ExecModal(QDialog& dialog) override;
 };

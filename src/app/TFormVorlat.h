@@ -16,6 +16,7 @@
 #include "catalog/CatalogLists.h"
 #include "platform/FilePath.h"
 #include "proxytest/ProxyFetcher.h"
+#include "settings/FontText.h"
 #include "settings/ProxyTestPages.h"
 #include "share/ShareLists.h"
 
@@ -269,6 +270,8 @@ private:
     void ButtonFontMemoFulNClick();
     void ButtonColorMemoFulNClick();
     void ButtonGetMirrorLGClick();
+    // The font dialog on a font of the settings, with its text colour; empty when cancelled.
+    std::optional<FontSpec> ChooseFontFor(const FontSpec& current);
     QWidget* TabSheet5 = nullptr;
     QGroupBox* GBoxRootLG = nullptr;
     QFrame* PanelRootLG = nullptr;

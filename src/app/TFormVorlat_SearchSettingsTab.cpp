@@ -139,13 +139,18 @@ void TFormVorlat::ButtonGetHashIndexClick() {
     ChooseFileInto(OpenDialogHashIndex, false, *EditHashIndex);
 }
 
+std::optional<FontSpec> TFormVorlat::ChooseFontFor(const FontSpec& current) {
+    FontDialog = QFontFromSpec(current);
+    const auto chosen = dialogs_.ChooseFont(this, {FontDialog, ColorFromNumber(current.color)});
+    if (!chosen) return std::nullopt;
+    FontDialog = chosen->font;
+    return SpecFromFontAndColor(chosen->font, chosen->color, current);
+}
+
 void TFormVorlat::ListBoxFSFontClick() {
-    FontDialog = QFontFromSpec(Results->ListBoxFindFont());
-    const auto chosen = dialogs_.ChooseFont(this, FontDialog);
-    if (!chosen) return;
-    FontDialog = *chosen;
-    Results->SetResultListsAppearance(SpecFromQFont(*chosen, Results->ListBoxFindFont()),
-                                      Results->ListBoxFindColor());
+    if (const auto chosen = ChooseFontFor(Results->ListBoxFindFont())) {
+        Results->SetResultListsAppearance(*chosen, Results->ListBoxFindColor());
+    }
 }
 
 void TFormVorlat::ListBoxFSBackgroundClick() {
@@ -156,11 +161,8 @@ void TFormVorlat::ListBoxFSBackgroundClick() {
 }
 
 void TFormVorlat::ButtonFontMemoFulNClick() {
-    FontDialog = QFontFromSpec(Results->MemoFulNFont());
-    if (const auto chosen = dialogs_.ChooseFont(this, FontDialog)) {
-        FontDialog = *chosen;
-        Results->SetMemoFulNAppearance(SpecFromQFont(*chosen, Results->MemoFulNFont()),
-                                       Results->MemoFulNColor());
+    if (const auto chosen = ChooseFontFor(Results->MemoFulNFont())) {
+        Results->SetMemoFulNAppearance(*chosen, Results->MemoFulNColor());
     }
     Results->MemoFulN->repaint();
 }

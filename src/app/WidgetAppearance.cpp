@@ -95,6 +95,12 @@ FontSpec SpecFromQFont(const QFont& font, const FontSpec& base) {
     return stored;
 }
 
+FontSpec SpecFromFontAndColor(const QFont& font, const QColor& color, const FontSpec& base) {
+    FontSpec stored = SpecFromQFont(font, base);
+    if (color != ColorFromNumber(base.color)) stored.color = NumberFromColor(color);
+    return stored;
+}
+
 void ApplyAppearance(QWidget& widget, const FontSpec& font, ColorNumber background) {
     widget.setFont(QFontFromSpec(font));
     QPalette palette = widget.palette();

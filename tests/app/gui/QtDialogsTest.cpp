@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <functional>
 
+#include "app/FontColorDialog.h"
 #include "app/QtDialogs.h"
 
 using namespace vorlat;
@@ -64,6 +65,7 @@ class QtDialogsTest : public QObject {
 private slots:
     void saveDialogTakesAnExistingFileWithoutAsking();
     void folderChooserMakesNoFolders();
+    void fontDialogOffersTheColourAndCancelGivesNothing();
 };
 
 void QtDialogsTest::saveDialogTakesAnExistingFileWithoutAsking() {
@@ -97,6 +99,52 @@ void QtDialogsTest::folderChooserMakesNoFolders() {
     QVERIFY(!newFolderOffered);
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, QDir::toNativeSeparators(folder.path()));
+}
+
+namespace {
+
+// Runs answer on the font dialog once it runs modally.
+void AnswerFontDialog(std::function<void(FontColorDialog&)> answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto* dialog = qobject_cast<FontColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start();
+}
+
+}  // namespace
+
+void QtDialogsTest::fontDialogOffersTheColourAndCancelGivesNothing() {
+    QtDialogs dialogs;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(12);
+    const QColor offered(1, 2, 3);
+    const QColor red(200, 0, 0);
+
+    AnswerFontDialog([&](FontColorDialog& dialog) {
+        dialog.SetColor(red);
+        dialog.reject();
+    });
+    QVERIFY(!dialogs.ChooseFont(nullptr, {font, offered}).has_value());
+
+    QColor shown;
+    AnswerFontDialog([&](FontColorDialog& dialog) {
+        shown = dialog.SelectedColor();
+        QVERIFY(dialog.ColorButton()->isVisible());
+        dialog.SetColor(red);
+        dialog.accept();
+    });
+    const auto chosen = dialogs.ChooseFont(nullptr, {font, offered});
+    QCOMPARE(shown, offered);
+    QVERIFY(chosen.has_value());
+    QCOMPARE(chosen->font.family(), font.family());
+    QCOMPARE(chosen->font.pointSize(), 12);
+    QCOMPARE(chosen->color, red);
 }
 
 QTEST_MAIN(QtDialogsTest)

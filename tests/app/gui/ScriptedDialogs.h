@@ -30,8 +30,12 @@ public:
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
+    // The text colour each confirmed font dialog returns; the colour it offered when none is
+    // queued.
+    std::deque<QColor> fontColorAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
     std::vector<QFont> fontStarts;
+    std::vector<QColor> fontColorStarts;
     std::vector<QColor> colorStarts;
     // Each answer may change the dialog (type into it) and returns its result code.
     std::deque<std::function<int(QDialog&)>> modalAnswers;
@@ -59,10 +63,18 @@ public:
         requests.push_back({"save", title, startFile, filter, defaultExt});
         return Next(saveAnswers);
     }
-    std::optional<QFont> ChooseFont(QWidget*, const QFont& start) override {
+    std::optional<FontChoice> ChooseFont(QWidget*, const FontChoice& start) override {
         requests.push_back({"font", {}, {}, {}, {}});
-        fontStarts.push_back(start);
-        return Next(fontAnswers);
+        fontStarts.push_back(start.font);
+        fontColorStarts.push_back(start.color);
+        const std::optional<QFont> font = Next(fontAnswers);
+        if (!font) return std::nullopt;
+        QColor color = start.color;
+        if (!fontColorAnswers.empty()) {
+            color = fontColorAnswers.front();
+            fontColorAnswers.pop_front();
+        }
+        return FontChoice{*font, color};
     }
     std::optional<QColor> ChooseColor(QWidget*, QColor start) override {
         requests.push_back({"color", {}, {}, {}, {}});

@@ -39,6 +39,8 @@ private slots:
     void fontReachesAllFiveResultViews();
     void colourDialogStartsWithTheColourConfirmedLast();
     void memoFontAndColour();
+    void fontDialogChoosesTheTextColourToo_data();
+    void fontDialogChoosesTheTextColourToo();
     void mirrorEditorShowsTheListAndWritesItOnOk();
     void emptyMirrorMemoGivesAnEmptyList();
     void everyWayOfCancellingTheEditorChangesNothing_data();
@@ -254,6 +256,41 @@ void SettingsTabGuiTest::colourDialogStartsWithTheColourConfirmedLast() {
     QCOMPARE(window_->Results->MemoFulN->palette().color(QPalette::Base),
              ColorFromNumber(window_->Results->MemoFulNColor()));
     QCOMPARE(window_->Results->ListBoxFindColor(), NumberFromColor(QColor(200, 100, 50)));
+}
+
+void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("result lists") << "ButtonFontListBoxFind";
+    QTest::newRow("details memo") << "ButtonFontMemoFulN";
+}
+
+// The font dialog offers the text colour with the font. Cancel changes nothing; a colour left
+// as offered keeps its number, so a system colour stays one.
+void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo() {
+    QFETCH(QString, button);
+    ResultsPanel& results = *window_->Results;
+    const bool lists = button == "ButtonFontListBoxFind";
+    const auto stored = [&] { return lists ? results.ListBoxFindFont() : results.MemoFulNFont(); };
+    const QList<QListView*> views = ResultViews();
+    std::vector<QWidget*> shown{results.MemoFulN};
+    if (lists) shown.assign(views.begin(), views.end());
+    const FontSpec before = stored();
+    QCOMPARE(before.color, kSystemColorWindowText);
+    const QColor offered = ColorFromNumber(before.color);
+    const QColor red(200, 0, 0);
+    dialogs_->fontAnswers = {std::nullopt, QFont("DejaVu Serif"), QFont("DejaVu Serif")};
+    dialogs_->fontColorAnswers = {offered, red};
+    auto* press = window_->findChild<QPushButton*>(button);
+
+    press->click();  // cancelled
+    QCOMPARE(stored(), before);
+    press->click();  // another font, the colour as offered
+    QCOMPARE(stored().name, std::string("DejaVu Serif"));
+    QCOMPARE(stored().color, before.color);
+    press->click();  // another colour
+    QCOMPARE(stored().color, NumberFromColor(red));
+    for (QWidget* widget : shown) QCOMPARE(widget->palette().color(QPalette::Text), red);
+    QCOMPARE(dialogs_->fontColorStarts, (std::vector<QColor>{offered, offered, offered}));
 }
 
 void SettingsTabGuiTest::memoFontAndColour() {
