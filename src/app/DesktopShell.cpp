@@ -32,8 +32,11 @@ struct GFreeDeleter {
 
 }  // namespace
 
-bool DesktopShell::StartProgram(const std::filesystem::path& program, std::string_view argument) {
-    return QProcess::startDetached(PathToQt(program), {ToQt(argument)});
+bool DesktopShell::StartProgram(const std::filesystem::path& program,
+                                const std::vector<std::string>& arguments) {
+    QStringList list;
+    for (const std::string& argument : arguments) list.append(ToQt(argument));
+    return QProcess::startDetached(PathToQt(program), list);
 }
 
 bool DesktopShell::OpenDocument(const std::filesystem::path& document) {

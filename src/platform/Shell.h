@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlat {
 
@@ -12,9 +14,11 @@ class Shell {
 public:
     virtual ~Shell() = default;
 
-    // Starts program with one argument (1251 text), which reaches it unchanged as one argument
-    // with no command interpreter in between. False when the program could not be started.
-    virtual bool StartProgram(const std::filesystem::path& program, std::string_view argument) = 0;
+    // Starts program with the arguments (1251 texts), each of which reaches it unchanged as one
+    // argument with no command interpreter in between. False when the program could not be
+    // started.
+    virtual bool StartProgram(const std::filesystem::path& program,
+                              const std::vector<std::string>& arguments) = 0;
     // Opens a document as a double click in the file manager would. False on failure.
     virtual bool OpenDocument(const std::filesystem::path& document) = 0;
     // The full path of the program associated with the document's type; empty when none is.

@@ -4,6 +4,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "platform/ScanFolder.h"
 #include "platform/TextLines.h"
 
 namespace vorlat {
@@ -34,6 +35,15 @@ std::string_view OwnFileName(std::string_view name) {
 }
 
 }  // namespace
+
+std::vector<std::string> DcClientArguments(const FilePath& client, const std::string& link) {
+    // FlylinkDC++ takes a link from outside only after "/magnet"; without it a running copy
+    // asks whether to start a second one.
+    const std::string& path = client.Text();
+    if (MatchesMask(std::string_view(path).substr(FolderOf(path).size()), "FlylinkDC*.exe"))
+        return {"/magnet", link};
+    return {link};
+}
 
 std::string MagnetEncode(std::string_view utf8) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -94,7 +104,7 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
     const std::string link = MagnetLink(rows, row, option);
     memo.Add(kMagnet + link);
     const FilePath client(Trim(clientPath));
-    if (FileExists(client)) shell.StartProgram(client.Native(), link);
+    if (FileExists(client)) shell.StartProgram(client.Native(), DcClientArguments(client, link));
 }
 
 std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
@@ -130,7 +140,7 @@ void OpenLocalCopy(
                     FindProgramForExtension(workFolder, *extension, shell);
                 memo.Add(kOpeningWith + FromNativePath(program) + " \"" + path + "\"");
                 memo.Add(kExtension + *extension);
-                shell.StartProgram(program, path);
+                shell.StartProgram(program, {path});
                 return;
             }
         }

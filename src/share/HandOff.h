@@ -29,8 +29,12 @@ enum class MagnetName { FileOnly = 0, WithPath = 1, AsIs = -1 };
 // name when it has one (so characters 1251 lacks survive), else from its 1251 text.
 std::string MagnetLink(const ResultRows& rows, std::size_t row, MagnetName option);
 
+// The arguments that hand a magnet link to the DC client: the link alone, or for FlylinkDC++
+// ("FlylinkDC*.exe", any letter case) "/magnet" and the link.
+std::vector<std::string> DcClientArguments(const FilePath& client, const std::string& link);
+
 // Fills memo with the row's name, size, hash and magnet link, and starts the DC client at
-// clientPath (trimmed) with the link as its one argument when that file exists. Does nothing
+// clientPath (trimmed) with DcClientArguments when that file exists. Does nothing
 // more than clear the memo for a row without a file name, size or TTH.
 void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
                     std::string_view clientPath, Shell& shell, LogSink& memo);

@@ -15,12 +15,13 @@ class RecordingShell final : public Shell {
 public:
     struct Started {
         std::filesystem::path program;
-        std::string argument;
+        std::vector<std::string> arguments;
         bool operator==(const Started&) const = default;
     };
 
-    bool StartProgram(const std::filesystem::path& program, std::string_view argument) override {
-        started.push_back({program, std::string(argument)});
+    bool StartProgram(const std::filesystem::path& program,
+                      const std::vector<std::string>& arguments) override {
+        started.push_back({program, arguments});
         return startSucceeds;
     }
     bool OpenDocument(const std::filesystem::path& document) override {

@@ -82,7 +82,7 @@ TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
                                        "magnet ссылка  " + link}));
     ASSERT_EQ(shell.started.size(), 1u);
     EXPECT_EQ(shell.started[0].program, NativePath(client));
-    EXPECT_EQ(shell.started[0].argument, link);
+    EXPECT_EQ(shell.started[0].arguments, std::vector<std::string>{link});
 
     DownloadFromDc(rows, 0, MagnetName::WithPath, folder.File("missing"), shell, memo);
     EXPECT_EQ(memo.lines.size(), 4u);
@@ -90,6 +90,37 @@ TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
     DownloadFromDc(rows, 1, MagnetName::FileOnly, client, shell, memo);
     EXPECT_TRUE(memo.lines.empty());
     EXPECT_EQ(shell.started.size(), 1u);
+}
+
+TEST(HandOff, FlylinkDcGetsTheLinkAfterMagnetSwitch) {
+    const std::string link = "magnet:?xt=urn:tree:tiger:T&xl=1&dn=a";
+    const std::vector<std::string> switched{"/magnet", link};
+    const std::vector<std::string> alone{link};
+    const struct {
+        std::string client;
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {"FlylinkDC.exe", switched},
+        {"flylinkdc_x64.EXE", switched},
+        {std::string("Flylink") + kSep + "FLYLINKDC-r600.exe", switched},
+        {"FlylinkDC.exe.bak", alone},
+        {std::string("FlylinkDC.exe") + kSep + "eiskaltdcpp-qt", alone},
+        {"DCPlusPlus.exe", alone},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DcClientArguments(FilePath(c.client), link), c.arguments) << c.client;
+    }
+
+    // Through the command: the stand-in client receives the two arguments.
+    TempFolder folder;
+    const std::string client = folder.Write("FlylinkDC.exe", "");
+    ResultRows rows(kNone);
+    rows.AddTexts({"t", "a", "M", "T", "1"});
+    RecordingShell shell;
+    RecordingLog memo;
+    DownloadFromDc(rows, 0, MagnetName::AsIs, client, shell, memo);
+    ASSERT_EQ(shell.started.size(), 1u);
+    EXPECT_EQ(shell.started[0].arguments, switched);
 }
 
 TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
@@ -122,7 +153,7 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
                                        "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
                                        "Расширение файла: djvu"}));
     ASSERT_EQ(shell.started.size(), 1u);
-    EXPECT_EQ(shell.started[0].argument, path);
+    EXPECT_EQ(shell.started[0].arguments, std::vector<std::string>{path});
     EXPECT_EQ(folder.Read("exe/temp_ext.djvu"), " \r\n");
 }
 

@@ -1,4 +1,4 @@
-// The real desktop seam: a program started with one argument, the program associated with a
+// The real desktop seam: a program started with its arguments, the program associated with a
 // type found through the system's records, and the clipboard.
 #ifdef _WIN32
 #include <windows.h>
@@ -21,7 +21,7 @@ class DesktopShellTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void programGetsExactlyOneUnchangedArgument();
+    void programGetsEachArgumentUnchanged();
     void associatedProgramComesFromTheDefaultForTheType();
     void clipboardHoldsTheText();
 
@@ -72,17 +72,17 @@ void DesktopShellTest::cleanupTestCase() {
 #endif
 }
 
-void DesktopShellTest::programGetsExactlyOneUnchangedArgument() {
+void DesktopShellTest::programGetsEachArgumentUnchanged() {
     DesktopShell shell;
     const std::string argument =
         "magnet:?xt=urn:tree:tiger:ABC&xl=10&dn=a b;c \"quoted\" $(echo no) *.pdf";
-    QVERIFY(shell.StartProgram(recorder_, argument));
+    QVERIFY(shell.StartProgram(recorder_, {"/magnet", argument}));
     std::filesystem::path args = recorder_;
     args += ".args";
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 10000);
     QCOMPARE(QByteArray::fromStdString(ReadFileBytes(FilePath::FromNative(args))),
-             QByteArray::fromStdString(argument + "\n"));
-    QVERIFY(!shell.StartProgram(root_ / "no-such-program", "x"));
+             QByteArray::fromStdString("/magnet\n" + argument + "\n"));
+    QVERIFY(!shell.StartProgram(root_ / "no-such-program", {"x"}));
 }
 
 void DesktopShellTest::associatedProgramComesFromTheDefaultForTheType() {

@@ -344,7 +344,7 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
 
     window_->Results->ListBoxFDLoad->trigger();
     QCOMPARE(shell.started.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(shell.started[0].argument),
+    QCOMPARE(QString::fromStdString(shell.started[0].arguments.at(0)),
              QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=2%2Fb%2Epdf"));
     QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').size(), 4);
 
@@ -372,7 +372,7 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(shell.started.size(), std::size_t(2));
-    QCOMPARE(QString::fromStdString(shell.started[1].argument), ToQt(copy));
+    QCOMPARE(QString::fromStdString(shell.started[1].arguments.at(0)), ToQt(copy));
     QVERIFY(FileExists(fixture_->exeFolder.File("temp_ext.pdf")));
 }
 

@@ -121,7 +121,7 @@ void TourGuiTest::shareSearchAndOpeningAFile() {
         window_->Results->ListBoxFind->model()->index(0, 0));
     window_->Results->ListBoxFDOpenDoc->trigger();
     QCOMPARE(shell.started.size(), std::size_t{1});
-    QVERIFY(shell.started[0].argument.starts_with(FromNativePath(Example("library"))));
+    QVERIFY(shell.started[0].arguments.at(0).starts_with(FromNativePath(Example("library"))));
     QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
