@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/QtText.h"
+#include "platform/FilePath.h"
 
 namespace vorlat {
 namespace {
@@ -34,6 +35,24 @@ struct GFreeDeleter {
 
 bool DesktopShell::StartProgram(const std::filesystem::path& program,
                                 const std::vector<std::string>& arguments) {
+#ifndef _WIN32
+    // The start that follows a look-up opens the files with the type's application; any
+    // other start (a DC client with a magnet link) runs the program itself.
+    const std::shared_ptr<void> app = std::move(associatedApp_);
+    associatedApp_.reset();
+    if (app && !program.empty() && program == associatedProgram_) {
+        std::vector<std::unique_ptr<GFile, GObjectDeleter<GFile> > > handles;
+        GList* files = nullptr;
+        for (const std::string& argument : arguments) {
+            handles.emplace_back(g_file_new_for_path(NativePath(argument).c_str()));
+            files = g_list_append(files, handles.back().get());
+        }
+        const bool started =
+            g_app_info_launch(static_cast<GAppInfo*>(app.get()), files, nullptr, nullptr) != FALSE;
+        g_list_free(files);
+        return started;
+    }
+#endif
     QStringList list;
     for (const std::string& argument : arguments) list.append(ToQt(argument));
     return QProcess::startDetached(PathToQt(program), list);
@@ -54,6 +73,7 @@ std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem:
         return {};
     return std::filesystem::path(program);
 #else
+    associatedApp_.reset();
     // The type is guessed from the name alone: the document need not exist.
     const std::string name = document.filename().string();
     std::unique_ptr<char, GFreeDeleter> type(
@@ -65,7 +85,10 @@ std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem:
     const char* executable = g_app_info_get_executable(app.get());
     if (!executable || !*executable) return {};
     std::unique_ptr<char, GFreeDeleter> full(g_find_program_in_path(executable));
-    return full ? std::filesystem::path(full.get()) : std::filesystem::path();
+    if (!full) return {};
+    associatedProgram_ = std::filesystem::path(full.get());
+    associatedApp_ = std::shared_ptr<void>(app.release(), g_object_unref);
+    return associatedProgram_;
 #endif
 }
 

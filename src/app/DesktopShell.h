@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <memory>
+
 #include "platform/Shell.h"
 
 namespace vorlat {
@@ -13,6 +16,13 @@ public:
     bool OpenDocument(const std::filesystem::path& document) override;
     std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) override;
     void SetClipboardText(std::string_view text) override;
+
+private:
+    // The application just found for a type, and the program named for it. The start that
+    // follows goes through its desktop entry, whose command line may wrap the program
+    // (flatpak run, env).
+    std::shared_ptr<void> associatedApp_;
+    std::filesystem::path associatedProgram_;
 };
 
 }  // namespace vorlat

@@ -23,12 +23,14 @@ private slots:
     void cleanupTestCase();
     void programGetsEachArgumentUnchanged();
     void associatedProgramComesFromTheDefaultForTheType();
+    void associatedProgramStartsThroughItsDesktopEntry();
     void clipboardHoldsTheText();
 
 private:
     test::TempFolder folder_;
     std::filesystem::path root_;
     std::filesystem::path recorder_;
+    std::filesystem::path wrappedRecorder_;
 };
 
 void DesktopShellTest::initTestCase() {
@@ -58,8 +60,16 @@ void DesktopShellTest::initTestCase() {
     WriteFileBytes(FilePath::FromNative(root_ / "data/applications/vorlat-recorder.desktop"),
                    "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + recorder_.string() +
                        " %f\nMimeType=application/pdf;\n");
+    // EPUB documents go to another copy, behind env as a wrapper, as flatpak's entries do.
+    std::filesystem::create_directories(root_ / "wrapped");
+    wrappedRecorder_ = root_ / "wrapped" / built.filename();
+    std::filesystem::copy_file(built, wrappedRecorder_);
+    WriteFileBytes(FilePath::FromNative(root_ / "data/applications/vorlat-wrapped.desktop"),
+                   "[Desktop Entry]\nType=Application\nName=Wrapped\nExec=env VORLAT_WRAPPED=1 " +
+                       wrappedRecorder_.string() + " %f\nMimeType=application/epub+zip;\n");
     WriteFileBytes(FilePath::FromNative(root_ / "config/mimeapps.list"),
-                   "[Default Applications]\napplication/pdf=vorlat-recorder.desktop\n");
+                   "[Default Applications]\napplication/pdf=vorlat-recorder.desktop\n"
+                   "application/epub+zip=vorlat-wrapped.desktop\n");
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString((root_ / "config").string()));
 #endif
@@ -96,6 +106,25 @@ void DesktopShellTest::associatedProgramComesFromTheDefaultForTheType() {
              QString::fromStdU16String(recorder_.u16string()));
     QCOMPARE(QString::fromStdString(shell.FindAssociatedProgram(root_ / "x.unknown-type").string()),
              QString());
+}
+
+// The program of a type whose entry wraps it gets the file: the start goes through the entry,
+// not through the wrapper alone.
+void DesktopShellTest::associatedProgramStartsThroughItsDesktopEntry() {
+#ifdef _WIN32
+    QSKIP("the desktop entries are the freedesktop systems' own");
+#else
+    DesktopShell shell;
+    const std::filesystem::path program = shell.FindAssociatedProgram(root_ / "temp_ext.epub");
+    QCOMPARE(program.filename().string(), std::string("env"));
+    const std::string book = Utf8ToCp1251(root_.string() + "/Книга с пробелом.epub");
+    QVERIFY(shell.StartProgram(program, {book}));
+    std::filesystem::path args = wrappedRecorder_;
+    args += ".args";
+    QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 10000);
+    QCOMPARE(QString::fromStdString(ReadFileBytes(FilePath::FromNative(args))),
+             QString::fromStdString(root_.string() + "/Книга с пробелом.epub\n"));
+#endif
 }
 
 void DesktopShellTest::clipboardHoldsTheText() {
