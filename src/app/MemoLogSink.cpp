@@ -37,14 +37,19 @@ void MemoLogSink::Clear() {
 }
 
 void MemoLogSink::Add(std::string_view line) {
-    pending_.append(line);
-    pending_.push_back('\n');
+    pending_ += ToQt(line);
+    pending_ += QLatin1Char('\n');
+}
+
+void MemoLogSink::AddUtf8(std::string_view line) {
+    pending_ += QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    pending_ += QLatin1Char('\n');
 }
 
 void MemoLogSink::Flush() {
-    if (pending_.empty()) return;
-    pending_.pop_back();  // appendPlainText starts a new paragraph itself
-    QString text = ToQt(pending_);
+    if (pending_.isEmpty()) return;
+    pending_.chop(1);  // appendPlainText starts a new paragraph itself
+    QString text = pending_;
     // A memo holding one empty line counts as empty, and appendPlainText would write over it.
     if (hasLines_ && memo_.document()->isEmpty()) text.prepend(QLatin1Char('\n'));
     memo_.appendPlainText(text);

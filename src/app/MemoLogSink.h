@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "platform/LogSink.h"
@@ -41,12 +42,13 @@ public:
 
     void Clear() override;
     void Add(std::string_view line) override;
+    void AddUtf8(std::string_view line) override;
     // Moves the waiting lines into the memo and scrolls to its end.
     void Flush() override;
 
 private:
     QPlainTextEdit& memo_;
-    std::string pending_;    // 1251 lines, each followed by "\n"
+    QString pending_;        // lines, each followed by "\n"
     bool hasLines_ = false;  // lines were added since the last Clear
 };
 

@@ -151,7 +151,8 @@ void ResultsPanel::ShowDetails() {
     if (!hit) return;
     for (QListView* view : {ListBoxNameFiles, ListBoxMD5, ListBoxTTH, ListBoxSize})
         view->setCurrentIndex(ResultLists->index(static_cast<int>(*hit), view->modelColumn()));
-    ShowLines(DetailLines(ResultLists->Rows(), *hit));
+    detailsLog_->Clear();
+    AddDetailLines(ResultLists->Rows(), *hit, *detailsLog_);
 }
 
 void ResultsPanel::DeleteSelected() {

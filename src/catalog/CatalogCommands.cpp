@@ -21,8 +21,10 @@ std::vector<std::uint8_t> RecordsWith(const CatalogLists& catalog, const std::st
     return marks;
 }
 
-bool HasLocalFile(std::string_view name, const std::vector<std::string>& rootFolders) {
-    return FileExists(name) || ExistsUnderRootFolder(name, rootFolders);
+bool HasLocalFile(const ResultRows& rows, std::size_t row,
+                  const std::vector<std::string>& rootFolders) {
+    return FileExists(LocalFileOf(rows, row)) ||
+           ExistsUnderRootFolder(rows.Text(row, kColumnNameFiles), rootFolders);
 }
 
 }  // namespace
@@ -89,17 +91,26 @@ void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, 
     const std::string total = std::to_string(count).insert(0, 1, '/');
     std::vector<std::uint8_t> keep(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
-        keep[i] = HasLocalFile(rows.Text(i, kColumnNameFiles), rootFolders) == wish ? 1 : 0;
+        keep[i] = HasLocalFile(rows, i, rootFolders) == wish ? 1 : 0;
         ShowProgress(std::to_string(i + 1) + total);
     }
     rows.Retain(keep);
 }
 
-std::vector<std::string> DetailLines(const ResultRows& rows, std::size_t row) {
-    return {std::string(rows.Text(row, kColumnFind)), std::string(rows.Text(row, kColumnNameFiles)),
-            "MD5:" + std::string(rows.Text(row, kColumnMD5)),
-            "TTH:" + std::string(rows.Text(row, kColumnTTH)),
-            "Size:" + std::string(rows.Text(row, kColumnSize))};
+void AddDetailLines(const ResultRows& rows, std::size_t row, LogSink& memo) {
+    // A shared file's name as the index writes it, with what 1251 lacks.
+    const std::string_view original = rows.OriginalName(row);
+    if (rows.TitleIsOriginalName(row))
+        memo.AddUtf8(WithoutDrive(original));
+    else
+        memo.Add(rows.Text(row, kColumnFind));
+    if (!original.empty())
+        memo.AddUtf8(original);
+    else
+        memo.Add(rows.Text(row, kColumnNameFiles));
+    memo.Add("MD5:" + std::string(rows.Text(row, kColumnMD5)));
+    memo.Add("TTH:" + std::string(rows.Text(row, kColumnTTH)));
+    memo.Add("Size:" + std::string(rows.Text(row, kColumnSize)));
 }
 
 }  // namespace vorlat

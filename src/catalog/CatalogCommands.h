@@ -33,8 +33,8 @@ void SearchInFound(std::string_view expression, ResultRows& rows);
 // row.
 void FilterByLocalFiles(bool wish, const std::vector<std::string>& rootFolders, ResultRows& rows);
 
-// The five lines of a hit's details: title line, file name, "MD5:", "TTH:" and "Size:" each
-// followed by its text.
-std::vector<std::string> DetailLines(const ResultRows& rows, std::size_t row);
+// The details of a row, added to memo: its title, file name, MD5, TTH and size, names as the
+// file system or the share index writes them.
+void AddDetailLines(const ResultRows& rows, std::size_t row, LogSink& memo);
 
 }  // namespace vorlat

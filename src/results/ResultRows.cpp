@@ -72,4 +72,16 @@ void ResultRows::Retain(const std::vector<std::uint8_t>& keep) {
     rows_.resize(kept);
 }
 
+std::string_view WithoutDrive(std::string_view name) {
+    const bool drive = name.size() >= 2 && name[1] == ':' &&
+                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    return drive ? name.substr(2) : name;
+}
+
+FilePath LocalFileOf(const ResultRows& rows, std::size_t row) {
+    const std::string_view original = rows.OriginalName(row);
+    return original.empty() ? FilePath(rows.Text(row, kColumnNameFiles))
+                            : FilePath::FromUtf8(original);
+}
+
 }  // namespace vorlat

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FilePath.h"
+
 namespace vorlat {
 
 // The five result columns; row i of every column describes the same hit.
@@ -82,5 +84,13 @@ private:
     std::vector<Row> rows_;
     std::vector<OwnTexts> texts_;
 };
+
+// A shared file's name as the title column shows it: without its drive prefix ("C:") when it
+// has one, so that a full path begins at its first separator; whole otherwise.
+std::string_view WithoutDrive(std::string_view name);
+
+// The file a row's file name stands for: its original name when it has one, so that a name
+// 1251 cannot hold is still found; else its 1251 text.
+FilePath LocalFileOf(const ResultRows& rows, std::size_t row);
 
 }  // namespace vorlat

@@ -19,13 +19,6 @@ constexpr Cp1251Literal kOpeningWith{"Открываю файл командой
 constexpr Cp1251Literal kExtension{"Расширение файла: "};
 constexpr Cp1251Literal kNotFound{"не найден: "};
 
-// The file a row's name stands for: its original name when it has one.
-FilePath RowFile(const ResultRows& rows, std::size_t row) {
-    const std::string_view original = rows.OriginalName(row);
-    return original.empty() ? FilePath(rows.Text(row, kColumnNameFiles))
-                            : FilePath::FromUtf8(original);
-}
-
 // The file's own name for a magnet link. A full path (a shared file) is cut at the platform's
 // separators; a catalogue name keeps its "/" parts and is cut only at a backslash or a colon.
 std::string_view OwnFileName(std::string_view name) {
@@ -98,7 +91,10 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
     const std::string_view size = rows.Text(row, kColumnSize);
     const std::string_view tth = rows.Text(row, kColumnTTH);
     if (name.empty() || size.empty() || tth.empty()) return;
-    memo.Add(name);
+    if (const std::string_view original = rows.OriginalName(row); !original.empty())
+        memo.AddUtf8(original);
+    else
+        memo.Add(name);
     memo.Add(kFileSize + GroupDigits(size));
     memo.Add(kHash + std::string(tth));
     const std::string link = MagnetLink(rows, row, option);
@@ -123,7 +119,7 @@ void OpenLocalCopy(
     const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
     const FilePath& workFolder, Shell& shell, LogSink& memo) {
     const std::string name(rows.Text(row, kColumnNameFiles));
-    if (const FilePath file = RowFile(rows, row); FileExists(file)) {
+    if (const FilePath file = LocalFileOf(rows, row); FileExists(file)) {
         memo.Add(kOpening + name);
         shell.OpenDocument(file.Native());
     } else if (IsAbsolutePath(name)) {

@@ -8,12 +8,6 @@
 
 namespace vorlat {
 
-std::string_view WithoutDrive(std::string_view name) {
-    const bool drive = name.size() >= 2 && name[1] == ':' &&
-                       ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-    return drive ? name.substr(2) : name;
-}
-
 void SearchShare(const ShareLists& share, std::string_view expression, ResultRows& rows) {
     rows.Clear();
     const ParsedExpression parsed(UpperCase(expression));

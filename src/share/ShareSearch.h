@@ -9,10 +9,6 @@ namespace vorlat {
 
 struct ShareLists;
 
-// A shared file's name as the title column shows it: without its drive prefix ("C:") when it
-// has one, so that a full path begins at its first separator; whole otherwise.
-std::string_view WithoutDrive(std::string_view name);
-
 // The share entries whose name and TTH satisfy the expression (letter case ignored), as rows
 // replacing the rows given: the name without its drive, the name, no MD5, the TTH, no size;
 // each row carries the original name. Shows "N из N найдено K" at the end.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -8,8 +9,10 @@
 #include "DownloadListFixture.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
+#include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/LineCount.h"
+#include "platform/Paths.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"
 #include "results/ResultRows.h"
@@ -152,8 +155,32 @@ TEST_F(CatalogTest, SearchInFoundLooksAtTitlesOnlyAndTheFilterAtRootFolders) {
     SearchCatalog(catalog, "", rows);
     FilterByLocalFiles(false, roots, rows);
     EXPECT_EQ(Md5sOf(rows), (Lines{"CCC", "DDD"}));
-    EXPECT_EQ(DetailLines(rows, 0),
+    RecordingLog memo;
+    AddDetailLines(rows, 0, memo);
+    EXPECT_EQ(memo.Utf8Lines(),
               (Lines{"Topology Author 2001 10", "3/c.pdf", "MD5:CCC", "TTH:", "Size:100"}));
+}
+
+// A shared file whose name 1251 cannot hold has its file, and shows its own name in the
+// details.
+TEST_F(CatalogTest, SharedRowsAreTestedAndShownByTheirOriginalNames) {
+    const std::string godel = Cp1251ToUtf8(folder.File("share")) + kPathSeparator +
+                              "G\xC3\xB6"
+                              "del.pdf";
+    std::filesystem::create_directories(PathFromUtf8(godel).parent_path());
+    WriteFileBytes(FilePath::FromUtf8(godel), "x");
+    const std::string lost = Utf8ToCp1251Lossy(godel);
+    ResultRows rows(catalog);
+    rows.AddTexts({lost, lost, "", "TTHG", ""}, godel);
+    rows.AddTexts({"/gone.pdf", "/gone.pdf", "", "TTHX", ""}, "/gone.pdf");
+    FilterByLocalFiles(true, {}, rows);
+    ASSERT_EQ(rows.Size(), 1u);
+    EXPECT_EQ(rows.Text(0, kColumnTTH), "TTHG");
+
+    RecordingLog memo;
+    AddDetailLines(rows, 0, memo);
+    EXPECT_EQ(memo.Utf8Lines(),
+              (Lines{std::string(WithoutDrive(godel)), godel, "MD5:", "TTH:TTHG", "Size:"}));
 }
 
 TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {

@@ -40,17 +40,27 @@ public:
 
 class RecordingLog final : public LogSink {
 public:
-    void Clear() override { lines.clear(); }
-    void Add(std::string_view line) override { lines.emplace_back(line); }
-
-    // The lines in UTF-8, so that a failed comparison prints readably.
-    std::vector<std::string> Utf8Lines() const {
-        std::vector<std::string> utf8;
-        for (const auto& line : lines) utf8.push_back(Cp1251ToUtf8(line));
-        return utf8;
+    void Clear() override {
+        lines.clear();
+        utf8_.clear();
+    }
+    void Add(std::string_view line) override {
+        lines.emplace_back(line);
+        utf8_.push_back(Cp1251ToUtf8(line));
+    }
+    void AddUtf8(std::string_view line) override {
+        lines.push_back(Utf8ToCp1251(line));
+        utf8_.emplace_back(line);
     }
 
+    // The lines in UTF-8, so that a failed comparison prints readably; a line added in UTF-8
+    // as it came.
+    std::vector<std::string> Utf8Lines() const { return utf8_; }
+
     std::vector<std::string> lines;  // as logged, in 1251
+
+private:
+    std::vector<std::string> utf8_;
 };
 
 }  // namespace vorlat::test

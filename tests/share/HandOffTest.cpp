@@ -90,6 +90,16 @@ TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
     DownloadFromDc(rows, 1, MagnetName::FileOnly, client, shell, memo);
     EXPECT_TRUE(memo.lines.empty());
     EXPECT_EQ(shell.started.size(), 1u);
+
+    // A file that "+" pointed at a shared copy is named as the share index writes it.
+    rows.SetFileName(0, "/s/G?del.pdf",
+                     "/s/G\xC3\xB6"
+                     "del.pdf");
+    DownloadFromDc(rows, 0, MagnetName::FileOnly, client, shell, memo);
+    ASSERT_EQ(memo.lines.size(), 4u);
+    EXPECT_EQ(memo.Utf8Lines()[0],
+              "/s/G\xC3\xB6"
+              "del.pdf");
 }
 
 TEST(HandOff, FlylinkDcGetsTheLinkAfterMagnetSwitch) {
@@ -145,7 +155,7 @@ TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
                      "не найден: " + roots[1] + kSep + full}));
     EXPECT_EQ(shell.opened, std::vector<std::filesystem::path>{NativePath(full)});
 
-    memo.lines.clear();
+    memo.Clear();
     std::filesystem::create_directories(NativePath(folder.File("exe")));
     OpenLocalCopy(rows, 1, roots, extension, folder.File("exe"), shell, memo);
     const std::string path = roots[1] + kSep + "12" + kSep + "abc";
