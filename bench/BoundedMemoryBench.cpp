@@ -1,10 +1,13 @@
-// Peak memory of the download list on files whose lines are huge: a hash file that is one
-// 50 MB line of TTH letters, and a 50 MB catalogue whose lines end in CR alone. Both must be
-// read in memory bounded by a small multiple of the 256 KiB block, whatever the line length.
+// Peak memory of the download list on hostile files: a hash file that is one 50 MB line of TTH
+// letters, and a 50 MB catalogue whose lines end in CR alone, both read in memory bounded by a
+// small multiple of the 256 KiB block whatever the line length; one TTH shared by 100,000
+// records and found 4,000 times, whose finds are kept per TTH, not per record and find; and a
+// 50 MB header line of 25 million fields, read a field at a time.
 //
 //   bounded_memory_bench [--data DIR] [--megabytes N]
 //
-// Prints the growth of the peak resident set of each run; exits 2 when one exceeds 32 MiB.
+// Prints the growth of the peak resident set of each run; exits 2 when one of the first two
+// exceeds 32 MiB, the shared TTH 64 MiB, or the header three times its size and 32 MiB.
 
 #include <sys/resource.h>
 
@@ -85,11 +88,38 @@ int main(int argc, char** argv) {
     Write(data + "/cr-only/csv/index.csv", crOnly);
     std::filesystem::create_directories(data + "/cr-only/tth");
 
-    bool ok1 = false, ok2 = false;
+    // One TTH shared by 100,000 records and found 4,000 times; one record of another TTH is
+    // listed.
+    const std::string sharedTth(39, 'S');
+    std::string shared = header + "\r\n" + record(0, 39) + "\r\n";
+    for (int i = 1; i <= 100000; ++i)
+        shared += "\"T\",\"A\",\"1\",\"i\",\"1\",\"1\",\"c\",\"M" + std::to_string(i) +
+                  "\",\"e\",\"" + sharedTth + "\",\"pdf\",\"f\"\r\n";
+    Write(data + "/shared-tth/csv/index.csv", shared);
+    std::string finds;
+    for (int i = 0; i < 4000; ++i) finds += "<File Root=\"" + sharedTth + "\"/>\r\n";
+    Write(data + "/shared-tth/tth/h.xml", finds);
+
+    // A header of junk fields with the twelve names last, and a small catalogue beside it.
+    std::string hugeHeader;
+    hugeHeader.reserve(size + header.size() + 2);
+    while (hugeHeader.size() < size) hugeHeader += "x,";
+    Write(data + "/huge-header/csv/a.csv", hugeHeader + header + "\r\n");
+    hugeHeader = {};
+    Write(data + "/huge-header/csv/b.csv", header + "\r\n" + record(0, 39) + "\r\n");
+    std::filesystem::create_directories(data + "/huge-header/tth");
+
+    bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
     const double line = PeakGrowth(data + "/tth-line", ok1);
     const double cr = PeakGrowth(data + "/cr-only", ok2);
+    const double tth = PeakGrowth(data + "/shared-tth", ok3);
+    const double fields = PeakGrowth(data + "/huge-header", ok4);
     std::printf("hash file of one %zu MiB line of TTH letters: peak grew by %.1f MiB\n", megabytes,
                 line);
     std::printf("%zu MiB catalogue with CR line ends: peak grew by %.1f MiB\n", megabytes, cr);
-    return ok1 && ok2 && line <= 32 && cr <= 32 ? 0 : 2;
+    std::printf("one TTH of 100000 records found 4000 times: peak grew by %.1f MiB\n", tth);
+    std::printf("header of %zu MiB in two-byte fields: peak grew by %.1f MiB\n", megabytes, fields);
+    const bool bounded =
+        line <= 32 && cr <= 32 && tth <= 64 && fields <= 3.0 * static_cast<double>(megabytes) + 32;
+    return ok1 && ok2 && ok3 && ok4 && bounded ? 0 : 2;
 }

@@ -163,4 +163,24 @@ std::size_t CsvFieldSplitter::Split(std::string_view line, std::size_t maxFields
     return count_;
 }
 
+void CsvFieldSplitter::Start(std::string_view line) {
+    line_ = line;
+    count_ = handed_ = 0;
+    // One field, and the empty one of a comma that ends the line.
+    if (fields_.size() < 2) fields_.resize(2);
+    if (unquoted_.size() < line.size()) unquoted_.resize(line.size());
+    cursor_ = SkipBlanks(line.data(), line.data() + line.size());
+}
+
+bool CsvFieldSplitter::Next(std::string_view& field) {
+    if (handed_ == count_) {
+        if (cursor_ >= line_.data() + line_.size()) return false;
+        count_ = handed_ = 0;
+        unquotedEnd_ = unquoted_.data();
+        cursor_ = SplitOneField(cursor_);
+    }
+    field = fields_[handed_++];
+    return true;
+}
+
 }  // namespace vorlat

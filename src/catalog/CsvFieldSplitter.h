@@ -22,6 +22,11 @@ public:
     std::size_t Count() const { return count_; }
     std::string_view operator[](std::size_t i) const { return fields_[i]; }
 
+    // The same fields one at a time, for a line of very many: Start, then Next until it gives
+    // false. A field stays valid until the next call.
+    void Start(std::string_view line);
+    bool Next(std::string_view& field);
+
 private:
     // The index quotes every field: "a","b","c". Such fields are taken from the positions of
     // the quotes alone, found 64 bytes at a time. Returns where anything else begins.
@@ -34,6 +39,8 @@ private:
     std::vector<char> unquoted_;
     char* unquotedEnd_ = nullptr;
     std::string_view line_;
+    const char* cursor_ = nullptr;  // where Next goes on
+    std::size_t handed_ = 0;        // fields of fields_ that Next gave
 };
 
 }  // namespace vorlat

@@ -42,29 +42,23 @@ int CsvColumnMap::HighestPosition() const {
 
 bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
     if (header.starts_with(kByteOrderMark)) header.remove_prefix(kByteOrderMark.size());
+    // Field by field: a header of millions of fields needs only the twelve positions, and the
+    // first of equal names wins.
+    std::array<bool, kCatalogColumnCount> found{};
+    int foundCount = 0;
     CsvFieldSplitter splitter;
-    const std::size_t count = splitter.Split(header);
-    std::vector<std::pair<std::string_view, int>> sorted;
-    sorted.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) sorted.emplace_back(splitter[i], static_cast<int>(i));
-    // Stable, so among equal names the leftmost stays first and wins the look-up.
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return CompareText(a.first, b.first) < 0;
-    });
-
-    bool all = true;
-    for (int c = 0; c < kCatalogColumnCount; ++c) {
-        const std::string_view name = kNames[c];
-        const auto it = std::lower_bound(sorted.begin(), sorted.end(), name,
-                                         [](const auto& entry, std::string_view key) {
-                                             return CompareText(entry.first, key) < 0;
-                                         });
-        if (it != sorted.end() && SameText(it->first, name))
-            map.PositionOf(static_cast<CatalogColumn>(c)) = it->second;
-        else
-            all = false;
+    splitter.Start(header);
+    std::string_view field;
+    for (int position = 0; foundCount < kCatalogColumnCount && splitter.Next(field); ++position) {
+        for (int c = 0; c < kCatalogColumnCount; ++c) {
+            if (found[c] || field.size() != kNames[c].size() || !SameText(field, kNames[c]))
+                continue;
+            found[c] = true;
+            ++foundCount;
+            map.PositionOf(static_cast<CatalogColumn>(c)) = position;
+        }
     }
-    return all;
+    return foundCount == kCatalogColumnCount;
 }
 
 bool ReadCsvHeader(const FilePath& path, CsvColumnMap& map) {

@@ -19,8 +19,8 @@ namespace {
 // Formatting a status text per candidate would cost more than the matching itself.
 constexpr std::size_t kProgressEvery = 4096;
 
-// The candidates found in one file, each once however often its TTH occurs: memory grows with
-// the catalogue, never with the file.
+// The TTHs found in one file, each once however often it occurs, by the id the matcher gives
+// it: memory grows with the catalogue, never with the file.
 class FoundInFile {
 public:
     explicit FoundInFile(std::size_t candidates) : seen_(candidates, false) {}
@@ -49,9 +49,10 @@ private:
 // is not valid UTF-8: its converted text is empty then.
 //
 // The file is read in blocks of bounded size whatever its lines, so a TTH may be cut between
-// two blocks: the seam (the end of one block and the start of the next, each one pattern long
-// but a byte) is scanned on its own. A TTH found in a seam may be found in a block too, which
-// does no harm, since each candidate is taken once.
+// blocks: the seam (the text's last bytes before a block, one pattern long but a byte, and the
+// block's first as many) is scanned on its own. Those last bytes may reach back over several
+// blocks when a TTH is longer than a block. A TTH found in a seam may be found again, which
+// does no harm, since each is taken once.
 bool FindHeld(const FilePath& file, TthMatcher& matcher, FoundInFile& held) {
     held.Clear();
     std::vector<std::uint32_t> found;
@@ -59,7 +60,7 @@ bool FindHeld(const FilePath& file, TthMatcher& matcher, FoundInFile& held) {
     const std::size_t overlap = matcher.Empty() ? 0 : matcher.LongestPattern() - 1;
     std::unique_ptr<char[]> converted;
     std::size_t convertedCapacity = 0;
-    std::string seam;  // the last overlap bytes of the previous block, then the seam itself
+    std::string seam;  // the last overlap bytes of the text before the block, then the seam
     TextBlockReader reader(file, TextBlockReader::Cut::AtCharacter);
     for (std::string_view block; reader.Next(block);) {
         if (!convert) {
@@ -80,14 +81,17 @@ bool FindHeld(const FilePath& file, TthMatcher& matcher, FoundInFile& held) {
             block = std::string_view(converted.get(), length);
         }
         if (overlap > 0) {
-            if (!seam.empty()) {
-                seam.append(block.substr(0, overlap));
-                matcher.Scan(seam, found);
-            }
-            matcher.Scan(block, found);
-            held.Take(found);
-            seam.assign(block.substr(block.size() > overlap ? block.size() - overlap : 0));
+            const bool carried = !seam.empty();
+            seam.append(block.substr(0, overlap));
+            if (carried) matcher.Scan(seam, found);
+            if (block.size() >= overlap)
+                seam.assign(block.substr(block.size() - overlap));
+            else if (seam.size() > overlap)
+                seam.erase(0, seam.size() - overlap);
         }
+        // One-byte TTHs have no seam, but are looked for all the same.
+        matcher.Scan(block, found);
+        held.Take(found);
         ProcessMessages();
     }
     return true;
@@ -111,7 +115,8 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
         const std::string& path = files[h].Text();
         ShowProgress(std::to_string(h) + " " + fileCount + " Load... " + path);
         if (FindHeld(files[h], matcher, held)) {
-            for (std::uint32_t id : held.Ids()) candidates.MarkHeld(id);
+            for (std::uint32_t id : held.Ids())
+                matcher.EqualPatterns(id, [&](std::uint32_t equal) { candidates.MarkHeld(equal); });
         } else {
             log.Add(catalog_texts::kFileNotUtf8 + path);
         }

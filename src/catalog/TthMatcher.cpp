@@ -21,7 +21,6 @@ constexpr std::uint64_t kBase = 0x100000001B3ULL;
 constexpr std::uint64_t kBase2 = kBase * kBase;
 constexpr std::uint64_t kBase3 = kBase2 * kBase;
 constexpr std::uint64_t kBase4 = kBase3 * kBase;
-constexpr std::uint32_t kNoPattern = 0xFFFFFFFFu;
 // How far ahead of its insertion a pattern's slot is fetched.
 constexpr std::uint32_t kPrefetchDistance = 16;
 // How many windows are collected, and their slots fetched, before they are looked up.
@@ -211,9 +210,6 @@ void TthMatcher::ProbeWindows(std::vector<std::uint32_t>& found) {
     for (const Hit& hit : hits_) {
         if (!SameBytes(hit.slot->text, hit.window, groups_[hit.group].length)) continue;
         found.push_back(hit.slot->head);
-        if (!next_.empty())
-            for (std::uint32_t id = next_[hit.slot->head]; id != kNoPattern; id = next_[id])
-                found.push_back(id);
     }
 }
 

@@ -32,9 +32,18 @@ public:
     // The length of the longest pattern; 0 when there is none.
     std::size_t LongestPattern() const { return groups_.empty() ? 0 : groups_.back().length; }
 
-    // Appends the id of every pattern that occurs in text, once per occurrence. Memory stays
-    // bounded however long a run of pattern bytes the text holds.
+    // Appends, once per occurrence, the id of one pattern with the text that occurs (the
+    // first given of its equals); EqualPatterns lists the others. Memory stays bounded however
+    // long a run of pattern bytes the text holds, and however many patterns share a text.
     void Scan(std::string_view text, std::vector<std::uint32_t>& found);
+
+    // Calls f for id and for every other pattern with the same text as id, a found id.
+    template <class F>
+    void EqualPatterns(std::uint32_t id, F f) const {
+        f(id);
+        if (next_.empty()) return;
+        for (std::uint32_t other = next_[id]; other != kNoPattern; other = next_[other]) f(other);
+    }
 
     // True when the matches in a valid UTF-8 text are the same as in its 1251 conversion: no
     // pattern holds a byte that conversion makes out of a multi-byte sequence ("?" or a byte
@@ -42,6 +51,8 @@ public:
     bool SameMatchesInUtf8() const;
 
 private:
+    static constexpr std::uint32_t kNoPattern = 0xFFFFFFFFu;
+
     // All bits zero when empty, so a table starts as zeroed memory.
     struct Slot {
         const char* text;

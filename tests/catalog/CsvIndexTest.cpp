@@ -21,6 +21,15 @@ Fields Split(std::string_view line) {
     return fields;
 }
 
+// The same, a field at a time, as a header of very many fields is read.
+Fields SplitOneAtATime(std::string_view line) {
+    CsvFieldSplitter splitter;
+    splitter.Start(line);
+    Fields fields;
+    for (std::string_view field; splitter.Next(field);) fields.emplace_back(field);
+    return fields;
+}
+
 const std::string kStandardHeader =
     "Title,Author,Year,Identifier,Pages,Filesize,CRC32,MD5,eDonkey,TTH,Extension,Filename";
 
@@ -65,8 +74,10 @@ TEST(CsvFieldSplitter, SplitsByTheIndexRules) {
         {"\xc0\xc1\xc2\xc3\xc4\xc5\xc6\xc7\xc8\xc9,\"\xe0\xe1 \xe2\"",
          {"\xc0\xc1\xc2\xc3\xc4\xc5\xc6\xc7\xc8\xc9", "\xe0\xe1 \xe2"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(Split(c.line), c.fields) << testing::PrintToString(c.line);
+        EXPECT_EQ(SplitOneAtATime(c.line), c.fields) << testing::PrintToString(c.line);
+    }
 }
 
 TEST(CsvFieldSplitter, StopsAtTheFieldsAskedForAndCanBeReused) {

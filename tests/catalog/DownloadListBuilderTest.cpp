@@ -228,6 +228,23 @@ TEST_F(DownloadListTest, TthsAcrossBlockEndsOfOneLongLineAreFound) {
     }
 }
 
+// However short or long a TTH, a hash file that holds it marks it held: one byte long (no seam
+// between blocks), and longer than two blocks (its start blocks back from any seam).
+TEST_F(DownloadListTest, TthsOfOneByteAndOfMoreThanTwoBlocksAreFound) {
+    constexpr std::size_t kBlock = 1 << 18;
+    const std::string huge(2 * kBlock + 100, 'Q');
+    const std::pair<std::string, std::string> cases[] = {
+        {"Q", "xxQxx"},
+        {huge, "AAAAAAAAAA" + huge + "AAAAAAAAAA"},
+    };
+    for (const auto& [tth, hashFile] : cases) {
+        WriteCsv("index.csv", Csv({{.md5 = "HELD", .tth = tth}, {.md5 = "WANTED", .tth = "Z"}}));
+        WriteHash("h.xml", hashFile);
+        Run();
+        EXPECT_EQ(Output(), Addresses({"WANTED"})) << tth.size();
+    }
+}
+
 // A catalogue whose lines end in CR alone: its header is the first line, not the whole file.
 TEST_F(DownloadListTest, HeaderOfACrOnlyCatalogueIsItsFirstLine) {
     std::string text = Csv({{.md5 = "M1"}, {.md5 = "M2"}});

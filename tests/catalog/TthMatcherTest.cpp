@@ -25,7 +25,10 @@ Ids Matched(const std::vector<std::string>& patterns, const std::string& text) {
                        [&](std::uint32_t id) { return std::string_view(patterns[id]); });
     std::vector<std::uint32_t> found;
     matcher.Scan(text, found);
-    return Ids(found.begin(), found.end());
+    Ids ids;
+    for (std::uint32_t id : found)
+        matcher.EqualPatterns(id, [&](std::uint32_t equal) { ids.insert(equal); });
+    return ids;
 }
 
 }  // namespace
@@ -48,6 +51,19 @@ TEST(TthMatcher, FindsEveryPatternThatOccursCaseSensitively) {
         {{"\xc0\xc1?", "a b"}, "x\xc0\xc1?ya b", {0, 1}},
     };
     for (const Case& c : cases) EXPECT_EQ(Matched(c.patterns, c.text), c.found) << c.text;
+}
+
+// A TTH that many records share, found many times, costs a find per occurrence, not one per
+// record and occurrence.
+TEST(TthMatcher, EqualPatternsAreFoundOncePerOccurrence) {
+    const std::vector<std::string> patterns(1000, "ABC");
+    TthMatcher matcher(1000, [&](std::uint32_t id) { return std::string_view(patterns[id]); });
+    std::vector<std::uint32_t> found;
+    matcher.Scan("ABC ABC ABC", found);
+    ASSERT_EQ(found.size(), 3u);
+    Ids ids;
+    matcher.EqualPatterns(found[0], [&](std::uint32_t id) { ids.insert(id); });
+    EXPECT_EQ(ids.size(), 1000u);
 }
 
 TEST(TthMatcher, AgreesWithPlainSearchOnRandomTexts) {
