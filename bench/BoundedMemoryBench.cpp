@@ -10,6 +10,8 @@
 // exceeds 32 MiB, the shared TTH 64 MiB, or the header three times its size and 32 MiB.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +53,30 @@ double PeakGrowth(const std::string& folder, bool& ok) {
     vorlat::BuildDownloadList(options, log, stop);
     ok = std::filesystem::file_size(options.outputPath) > 0;
     return (PeakKilobytes() - before) / 1024.0;
+}
+
+// PeakGrowth in a child process: the files written before would otherwise have raised the
+// peak already, hiding what a run adds.
+double PeakGrowthInChild(const std::string& folder, bool& ok) {
+    int channel[2];
+    if (pipe(channel) != 0) return PeakGrowth(folder, ok);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        bool childOk = false;
+        const double growth = PeakGrowth(folder, childOk);
+        const double answer[2] = {growth, childOk ? 1.0 : 0.0};
+        const bool written = write(channel[1], answer, sizeof answer) == sizeof answer;
+        _exit(written ? 0 : 1);
+    }
+    close(channel[1]);
+    double answer[2] = {1e9, 0};
+    const bool read = child > 0 && ::read(channel[0], answer, sizeof answer) == sizeof answer;
+    close(channel[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    ok = read && answer[1] != 0;
+    return answer[0];
 }
 
 }  // namespace
@@ -110,10 +136,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data + "/huge-header/tth");
 
     bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
-    const double line = PeakGrowth(data + "/tth-line", ok1);
-    const double cr = PeakGrowth(data + "/cr-only", ok2);
-    const double tth = PeakGrowth(data + "/shared-tth", ok3);
-    const double fields = PeakGrowth(data + "/huge-header", ok4);
+    const double line = PeakGrowthInChild(data + "/tth-line", ok1);
+    const double cr = PeakGrowthInChild(data + "/cr-only", ok2);
+    const double tth = PeakGrowthInChild(data + "/shared-tth", ok3);
+    const double fields = PeakGrowthInChild(data + "/huge-header", ok4);
     std::printf("hash file of one %zu MiB line of TTH letters: peak grew by %.1f MiB\n", megabytes,
                 line);
     std::printf("%zu MiB catalogue with CR line ends: peak grew by %.1f MiB\n", megabytes, cr);
