@@ -34,7 +34,7 @@
 #include "platform/LogSink.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "Median.h"
 #include "QuietSinks.h"
 #include "platform/Progress.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLinking.h"
 #include "share/ShareLists.h"

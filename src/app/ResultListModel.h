@@ -2,7 +2,7 @@
 
 #include <QAbstractListModel>
 
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace vorlat {
 

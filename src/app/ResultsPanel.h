@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 #include "settings/FontText.h"
 
 class QAction;

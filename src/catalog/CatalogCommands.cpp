@@ -8,8 +8,8 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
-#include "platform/SearchExpression.h"
-#include "results/SearchTexts.h"
+#include "search/SearchExpression.h"
+#include "search/SearchTexts.h"
 
 namespace vorlat {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "catalog/CatalogFileOptions.h"
 #include "platform/LogSink.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace vorlat {
 

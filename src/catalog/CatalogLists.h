@@ -8,7 +8,7 @@
 
 #include "platform/TextColumn.h"
 #include "platform/TthIndex.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace vorlat {
 

@@ -14,7 +14,7 @@
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"
-#include "results/SearchTexts.h"
+#include "search/SearchTexts.h"
 
 namespace vorlat {
 namespace {

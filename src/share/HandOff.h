@@ -10,7 +10,7 @@
 #include "platform/FilePath.h"
 #include "platform/LogSink.h"
 #include "platform/Shell.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace vorlat {
 

@@ -16,7 +16,7 @@
 #include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
 #include "platform/Utf8Decoding.h"
-#include "results/SearchTexts.h"
+#include "search/SearchTexts.h"
 #include "share/ShareLists.h"
 
 namespace vorlat {

@@ -6,7 +6,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
-#include "results/SearchTexts.h"
+#include "search/SearchTexts.h"
 #include "share/ShareLists.h"
 
 namespace vorlat {

@@ -2,8 +2,8 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Progress.h"
-#include "platform/SearchExpression.h"
-#include "results/SearchTexts.h"
+#include "search/SearchExpression.h"
+#include "search/SearchTexts.h"
 #include "share/ShareLists.h"
 
 namespace vorlat {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 namespace vorlat {
 

@@ -15,7 +15,7 @@
 #include "platform/Paths.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 using namespace vorlat;
 using namespace vorlat::test;

@@ -9,7 +9,7 @@
 #include "catalog/CatalogLists.h"
 #include "platform/Cp1251.h"
 #include "platform/TextColumn.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 using namespace vorlat;
 

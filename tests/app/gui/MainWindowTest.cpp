@@ -29,7 +29,7 @@
 #include "platform/LogSink.h"
 #include "platform/PlatformError.h"
 #include "platform/Progress.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
 
 using namespace vorlat;
 using vorlat::test::WindowFixture;

@@ -7,8 +7,8 @@
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
 #include "platform/Cp1251.h"
-#include "platform/SearchExpression.h"
-#include "results/ResultRows.h"
+#include "search/ResultRows.h"
+#include "search/SearchExpression.h"
 
 using namespace vorlat;
 

@@ -1,4 +1,4 @@
-#include "platform/SearchExpression.h"
+#include "search/SearchExpression.h"
 
 #include "platform/Cp1251.h"
 
