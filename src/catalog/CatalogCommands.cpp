@@ -8,6 +8,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
+#include "platform/RootFolders.h"
 #include "search/SearchExpression.h"
 #include "search/SearchTexts.h"
 

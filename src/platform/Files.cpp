@@ -177,14 +177,6 @@ bool FileExists(const FilePath& path) {
     return !path.Empty() && std::filesystem::is_regular_file(path.Native(), ec);
 }
 
-bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders) {
-    const std::string relative = ToNativeSeparators(name);
-    if (!StaysInsideFolder(relative)) return false;
-    for (const std::string& root : rootFolders)
-        if (FileExists(root + kPathSeparator + relative)) return true;
-    return false;
-}
-
 bool DirectoryExists(const FilePath& path) {
     std::error_code ec;
     return !path.Empty() && std::filesystem::is_directory(path.Native(), ec);

@@ -13,10 +13,6 @@
 namespace vorlat {
 
 bool FileExists(const FilePath& path);
-// Whether a relative name (a catalogue Filename, "/" between its parts) names a file under one
-// of the root folders, tried in order. A name that would lead out of its root folder is not
-// looked for.
-bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders);
 bool DirectoryExists(const FilePath& path);
 
 std::string ReadFileBytes(const FilePath& path);

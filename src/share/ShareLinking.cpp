@@ -6,6 +6,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
+#include "platform/RootFolders.h"
 #include "search/SearchTexts.h"
 #include "share/ShareLists.h"
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/RecordingSinks.h"
+#include "common/RowSupport.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "share/ShareLinking.h"
@@ -12,20 +13,6 @@
 using namespace vorlat;
 using namespace vorlat::test;
 using Lines = std::vector<std::string>;
-
-namespace {
-
-struct NoCatalogue final : RecordTexts {
-    std::string_view RecordText(std::uint32_t, ResultColumn) const override { return {}; }
-};
-
-Lines ColumnOf(const ResultRows& rows, ResultColumn column) {
-    Lines texts;
-    for (std::size_t i = 0; i < rows.Size(); ++i) texts.emplace_back(rows.Text(i, column));
-    return texts;
-}
-
-}  // namespace
 
 TEST(ShareLinking, RowsGoToAnExistingSharedCopyOnceAndRootFilesAreKept) {
     TempFolder folder;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,25 +35,5 @@ std::vector<std::string> DcClientArguments(const FilePath& client, const std::st
 // more than clear the memo for a row without a file name, size or TTH.
 void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
                     std::string_view clientPath, Shell& shell, LogSink& memo);
-
-// The program associated with an extension, found through a file "temp_ext." + extension
-// written in folder; the extension is reduced to a plain name, so the file stays there.
-std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
-                                              Shell& shell);
-
-// Opens the local copy of a row: the file its name names, or the file under the first root
-// folder that holds its relative name, with the program for the catalogue extension of its
-// TTH (extensionOfTth; none when the TTH is not in the catalogue). Adds the lines that say
-// what was done or not found to memo.
-void OpenLocalCopy(
-    const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
-    const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-    const FilePath& workFolder, Shell& shell, LogSink& memo);
-
-// The download address lines of the selected row (selected) or, after it, of every row, with
-// the mirror prefix; the clipboard gets them, each followed by CR LF.
-std::vector<std::string> AddressLines(const ResultRows& rows, std::optional<std::size_t> selected,
-                                      std::string_view mirror, bool allRows);
-std::string ClipboardText(const std::vector<std::string>& lines);
 
 }  // namespace vorlat

@@ -1,4 +1,4 @@
-#include "share/HandOff.h"
+#include "share/MagnetHandOff.h"
 
 #include "platform/Cp1251.h"
 #include "platform/Cp1251Literal.h"
@@ -13,11 +13,6 @@ namespace {
 constexpr Cp1251Literal kFileSize{"Размер файла (Байт) "};
 constexpr Cp1251Literal kHash{"Хэш "};
 constexpr Cp1251Literal kMagnet{"magnet ссылка  "};
-constexpr Cp1251Literal kOpening{"Открываю файл: "};
-constexpr Cp1251Literal kNotFoundFile{"Файл не найден: "};
-constexpr Cp1251Literal kOpeningWith{"Открываю файл командой: "};
-constexpr Cp1251Literal kExtension{"Расширение файла: "};
-constexpr Cp1251Literal kNotFound{"не найден: "};
 
 // The file's own name for a magnet link. A full path (a shared file) is cut at the platform's
 // separators; a catalogue name keeps its "/" parts and is cut only at a backslash or a colon.
@@ -101,62 +96,6 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
     memo.Add(kMagnet + link);
     const FilePath client(Trim(clientPath));
     if (FileExists(client)) shell.StartProgram(client.Native(), DcClientArguments(client, link));
-}
-
-std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
-                                              Shell& shell) {
-    // The extension comes from the catalogue: no separator may lead the file elsewhere.
-    std::string plain;
-    for (char c : extension)
-        if (!IsPathSeparator(c) && c != ':') plain += c;
-    const FilePath document = folder / ("temp_ext." + plain);
-    WriteFileBytes(document, " \r\n");
-    return shell.FindAssociatedProgram(document.Native());
-}
-
-void OpenLocalCopy(
-    const ResultRows& rows, std::size_t row, const std::vector<std::string>& rootFolders,
-    const std::function<std::optional<std::string>(std::string_view)>& extensionOfTth,
-    const FilePath& workFolder, Shell& shell, LogSink& memo) {
-    const std::string name(rows.Text(row, kColumnNameFiles));
-    if (const FilePath file = LocalFileOf(rows, row); FileExists(file)) {
-        memo.Add(kOpening + name);
-        shell.OpenDocument(file.Native());
-    } else if (IsAbsolutePath(name)) {
-        memo.Add(kNotFoundFile + name);
-    }
-    const std::string relative = ToNativeSeparators(name);
-    if (relative.empty()) return;
-    for (const std::string& root : rootFolders) {
-        const std::string path = root + kPathSeparator + relative;
-        // A name that would lead out of its root folder is not there.
-        if (StaysInsideFolder(relative) && FileExists(path)) {
-            if (const auto extension = extensionOfTth(rows.Text(row, kColumnTTH))) {
-                const std::filesystem::path program =
-                    FindProgramForExtension(workFolder, *extension, shell);
-                memo.Add(kOpeningWith + FromNativePath(program) + " \"" + path + "\"");
-                memo.Add(kExtension + *extension);
-                shell.StartProgram(program, {path});
-                return;
-            }
-        }
-        memo.Add(kNotFound + path);
-    }
-}
-
-std::vector<std::string> AddressLines(const ResultRows& rows, std::optional<std::size_t> selected,
-                                      std::string_view mirror, bool allRows) {
-    std::vector<std::string> lines;
-    if (selected)
-        lines.push_back(std::string(mirror) + std::string(rows.Text(*selected, kColumnMD5)));
-    if (allRows)
-        for (std::size_t i = 0; i < rows.Size(); ++i)
-            lines.push_back(std::string(mirror) + std::string(rows.Text(i, kColumnMD5)));
-    return lines;
-}
-
-std::string ClipboardText(const std::vector<std::string>& lines) {
-    return JoinLinesCrLf(lines);
 }
 
 }  // namespace vorlat

@@ -5,11 +5,12 @@
 
 #include "common/RecordingShell.h"
 #include "common/RecordingSinks.h"
+#include "common/RowSupport.h"
 #include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "share/HandOff.h"
+#include "share/MagnetHandOff.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -17,15 +18,12 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-struct NoCatalogue final : RecordTexts {
-    std::string_view RecordText(std::uint32_t, ResultColumn) const override { return {}; }
-} kNone;
-
+const NoCatalogue kNone;
 const std::string kSep(1, kPathSeparator);
 
 }  // namespace
 
-TEST(HandOff, MagnetEncodingDigitGroupsAndNameOptions) {
+TEST(MagnetHandOff, MagnetEncodingDigitGroupsAndNameOptions) {
     EXPECT_EQ(MagnetEncode("a b.c"), "a+b%2Ec");
     EXPECT_EQ(MagnetEncode("Мир 1.pdf"), "%D0%9C%D0%B8%D1%80+1%2Epdf");
     EXPECT_EQ(MagnetEncode("-:\\/_"), "%2D%3A%5C%2F_");
@@ -50,7 +48,8 @@ TEST(HandOff, MagnetEncodingDigitGroupsAndNameOptions) {
               "magnet:?xt=urn:tree:tiger:T2&xl=7&dn=G%C3%B6del%2Epdf");
 }
 
-TEST(HandOff, OnlyTheFileNameCutsAFullPathAtItsSeparatorsAndACatalogueNameAtBackslashOrColon) {
+TEST(MagnetHandOff,
+     OnlyTheFileNameCutsAFullPathAtItsSeparatorsAndACatalogueNameAtBackslashOrColon) {
     // A catalogue name is never a full path: its "/" parts stay in the name.
     const std::pair<std::string, const char*> names[] = {
         {"2/b.pdf", "2%2Fb%2Epdf"},
@@ -68,7 +67,7 @@ TEST(HandOff, OnlyTheFileNameCutsAFullPathAtItsSeparatorsAndACatalogueNameAtBack
     }
 }
 
-TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
+TEST(MagnetHandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
     TempFolder folder;
     const std::string client = folder.Write("dc client", "");
     ResultRows rows(kNone);
@@ -102,7 +101,7 @@ TEST(HandOff, TheDcClientGetsTheLinkAsItsOneArgument) {
               "del.pdf");
 }
 
-TEST(HandOff, FlylinkDcGetsTheLinkAfterMagnetSwitch) {
+TEST(MagnetHandOff, FlylinkDcGetsTheLinkAfterMagnetSwitch) {
     const std::string link = "magnet:?xt=urn:tree:tiger:T&xl=1&dn=a";
     const std::vector<std::string> switched{"/magnet", link};
     const std::vector<std::string> alone{link};
@@ -131,53 +130,4 @@ TEST(HandOff, FlylinkDcGetsTheLinkAfterMagnetSwitch) {
     DownloadFromDc(rows, 0, MagnetName::AsIs, client, shell, memo);
     ASSERT_EQ(shell.started.size(), 1u);
     EXPECT_EQ(shell.started[0].arguments, switched);
-}
-
-TEST(HandOff, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
-    TempFolder folder;
-    const std::string full = folder.Write("share/own.pdf", "x");
-    folder.Write("root2/12/abc", "x");
-    const std::vector<std::string> roots = {folder.File("root1"), folder.File("root2")};
-    ResultRows rows(kNone);
-    rows.AddTexts({"t", full, "", "TTHA", ""});
-    rows.AddTexts({"t", "12/abc", "M", "TTHB", "1"});
-    RecordingShell shell;
-    shell.associations[".djvu"] = "/usr/bin/djview";
-    RecordingLog memo;
-    const auto extension = [](std::string_view tth) -> std::optional<std::string> {
-        if (tth == "TTHB") return std::string("djvu");
-        return std::nullopt;
-    };
-
-    OpenLocalCopy(rows, 0, roots, extension, folder.File("exe"), shell, memo);
-    EXPECT_EQ(memo.Utf8Lines(),
-              (Lines{"Открываю файл: " + full, "не найден: " + roots[0] + kSep + full,
-                     "не найден: " + roots[1] + kSep + full}));
-    EXPECT_EQ(shell.opened, std::vector<std::filesystem::path>{NativePath(full)});
-
-    memo.Clear();
-    std::filesystem::create_directories(NativePath(folder.File("exe")));
-    OpenLocalCopy(rows, 1, roots, extension, folder.File("exe"), shell, memo);
-    const std::string path = roots[1] + kSep + "12" + kSep + "abc";
-    EXPECT_EQ(memo.Utf8Lines(), (Lines{"не найден: " + roots[0] + kSep + "12" + kSep + "abc",
-                                       "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
-                                       "Расширение файла: djvu"}));
-    ASSERT_EQ(shell.started.size(), 1u);
-    EXPECT_EQ(shell.started[0].arguments, std::vector<std::string>{path});
-    EXPECT_EQ(folder.Read("exe/temp_ext.djvu"), " \r\n");
-}
-
-TEST(HandOff, ExtensionLookUpFileStaysInTheFolderAndAddressLines) {
-    TempFolder folder;
-    RecordingShell shell;
-    FindProgramForExtension(folder.Path(), "../../evil", shell);
-    EXPECT_TRUE(FileExists(folder.File("temp_ext.....evil")));
-
-    ResultRows rows(kNone);
-    for (const char* md5 : {"A1", "B2", "C3"}) rows.AddTexts({"t", "f", md5, "T", "1"});
-    EXPECT_EQ(AddressLines(rows, 1, "http://m/get?md5=", true),
-              (Lines{"http://m/get?md5=B2", "http://m/get?md5=A1", "http://m/get?md5=B2",
-                     "http://m/get?md5=C3"}));
-    EXPECT_EQ(AddressLines(rows, std::nullopt, "", true), (Lines{"A1", "B2", "C3"}));
-    EXPECT_EQ(ClipboardText(AddressLines(rows, 2, "u=", false)), "u=C3\r\n");
 }
