@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "LoopbackHttp.h"
 #include "QuietSinks.h"
-#include "common/LoopbackHttp.h"
 #include "platform/Files.h"
 #include "platform/Progress.h"
 #include "platform/TextLines.h"

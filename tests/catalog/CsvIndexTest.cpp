@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
 #include "catalog/CsvFieldSplitter.h"
 #include "catalog/CsvIndex.h"
-#include "common/TempFolder.h"
 #include "platform/PlatformError.h"
 
 using namespace vorlat;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "catalog/DownloadListBuilder.h"
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "IndexGenerator.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "catalog/CsvIndex.h"
 #include "catalog/DownloadListBuilder.h"
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"

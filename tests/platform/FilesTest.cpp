@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "common/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ScanFolder.h"

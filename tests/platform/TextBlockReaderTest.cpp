@@ -3,7 +3,7 @@
 #include <random>
 #include <string>
 
-#include "common/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"

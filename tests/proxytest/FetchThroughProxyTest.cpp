@@ -3,10 +3,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "common/RecordingSinks.h"
+#include "LoopbackWeb.h"
+#include "RecordingSinks.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/PlatformError.h"
-#include "proxytest/LoopbackWeb.h"
 #include "proxytest/PageFetch.h"
 
 using namespace vorlat;

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/LoopbackHttp.h"
-#include "common/TempFolder.h"
+#include "LoopbackHttp.h"
+#include "TempFolder.h"
 #include "platform/Files.h"
 #include "proxytest/ProxyTest.h"
 

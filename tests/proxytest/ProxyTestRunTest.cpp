@@ -3,11 +3,11 @@
 #include <memory>
 #include <random>
 
-#include "common/RecordingSinks.h"
+#include "LoopbackWeb.h"
+#include "RecordingSinks.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"
-#include "proxytest/LoopbackWeb.h"
 #include "proxytest/ProxyTestRun.h"
 
 using namespace vorlat;

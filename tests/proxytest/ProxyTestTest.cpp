@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/RecordingSinks.h"
-#include "proxytest/LoopbackWeb.h"
+#include "LoopbackWeb.h"
+#include "RecordingSinks.h"
 
 using namespace vorlat;
 using namespace vorlat::test;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "proxytest/SaveTextWithRetry.h"

@@ -4,9 +4,9 @@
 #include <chrono>
 #include <thread>
 
-#include "common/RecordingSinks.h"
+#include "LoopbackWeb.h"
+#include "RecordingSinks.h"
 #include "platform/Cp1251Literal.h"
-#include "proxytest/LoopbackWeb.h"
 #include "proxytest/PageFetch.h"
 #include "proxytest/ProxyTestRun.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "QueueFixtures.h"
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "platform/TextLines.h"

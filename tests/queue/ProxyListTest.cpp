@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"

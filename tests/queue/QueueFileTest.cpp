@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/TempFolder.h"
+#include "TempFolder.h"
 #include "platform/TextLines.h"
 #include "queue/ProxyIntegration.h"
 #include "queue/QueueFile.h"

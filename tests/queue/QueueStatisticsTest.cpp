@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingSinks.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
 #include "queue/QueueStatistics.h"
 
 using namespace vorlat;

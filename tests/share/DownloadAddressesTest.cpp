@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/RowSupport.h"
+#include "RowSupport.h"
 #include "share/DownloadAddresses.h"
 
 using namespace vorlat;

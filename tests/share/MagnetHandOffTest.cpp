@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingShell.h"
-#include "common/RecordingSinks.h"
-#include "common/RowSupport.h"
-#include "common/TempFolder.h"
+#include "RecordingShell.h"
+#include "RecordingSinks.h"
+#include "RowSupport.h"
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "common/RecordingSinks.h"
-#include "common/RowSupport.h"
-#include "common/TempFolder.h"
+#include "RecordingSinks.h"
+#include "RowSupport.h"
+#include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "share/ShareLinking.h"
 #include "share/ShareLists.h"

@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "TempFolder.h"
 #include "app/DesktopShell.h"
-#include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 

@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <memory>
 
+#include "GuiTestHelpers.h"
+#include "WindowFixture.h"
 #include "app/LogView.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 

@@ -20,11 +20,11 @@
 #include <chrono>
 #include <thread>
 
+#include "WindowFixture.h"
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/LogSink.h"
 #include "platform/PlatformError.h"

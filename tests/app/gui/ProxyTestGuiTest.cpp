@@ -7,10 +7,10 @@
 #include <QTimer>
 #include <memory>
 
+#include "GuiTestHelpers.h"
+#include "LoopbackHttp.h"
+#include "WindowFixture.h"
 #include "app/LogView.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
-#include "common/LoopbackHttp.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
 

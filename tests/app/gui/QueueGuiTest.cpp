@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "GuiTestHelpers.h"
+#include "QueueFixtures.h"
+#include "WindowFixture.h"
 #include "app/LogView.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
-#include "queue/QueueFixtures.h"
 
 using namespace vorlat;
 using vorlat::test::EnabledRecorder;

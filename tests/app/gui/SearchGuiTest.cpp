@@ -14,11 +14,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "GuiTestHelpers.h"
+#include "RecordingShell.h"
+#include "WindowFixture.h"
 #include "app/LogView.h"
 #include "app/ResultListModel.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
-#include "common/RecordingShell.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"

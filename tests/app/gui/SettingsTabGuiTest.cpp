@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "GuiTestHelpers.h"
+#include "WindowFixture.h"
 #include "app/TFormEdit.h"
 #include "app/WidgetAppearance.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Files.h"
 
 using namespace vorlat;

@@ -5,12 +5,12 @@
 #include <QTest>
 #include <memory>
 
+#include "GuiTestHelpers.h"
 #include "MakeExamples.h"
+#include "RecordingShell.h"
+#include "WindowFixture.h"
 #include "app/LogView.h"
 #include "app/ResultListModel.h"
-#include "app/gui/GuiTestHelpers.h"
-#include "app/gui/WindowFixture.h"
-#include "common/RecordingShell.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <string_view>
 
+#include "ScriptedDialogs.h"
+#include "TempFolder.h"
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
 #include "app/TFormVorlat.h"
-#include "app/gui/ScriptedDialogs.h"
-#include "common/TempFolder.h"
 #include "platform/Cp1251.h"
 
 namespace vorlat::test {

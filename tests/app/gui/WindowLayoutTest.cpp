@@ -8,10 +8,10 @@
 #include <csignal>
 #include <memory>
 
+#include "WindowFixture.h"
 #include "app/CloseOnTermination.h"
 #include "app/LogView.h"
 #include "app/WorkFolder.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Files.h"
 
 using namespace vorlat;

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <filesystem>
 
+#include "WindowFixture.h"
 #include "app/RadioGroup.h"
-#include "app/gui/WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 

@@ -1,4 +1,4 @@
-#include "common/TempFolder.h"
+#include "TempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

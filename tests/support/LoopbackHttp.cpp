@@ -1,4 +1,4 @@
-#include "common/LoopbackHttp.h"
+#include "LoopbackHttp.h"
 
 #include <chrono>
 #include <stdexcept>
