@@ -18,16 +18,12 @@
 #include <fstream>
 #include <string>
 
+#include "BenchSetup.h"
+#include "QuietSinks.h"
 #include "catalog/DownloadListBuilder.h"
 #include "platform/LogSink.h"
 
 namespace {
-
-class NoLog final : public vorlat::LogSink {
-public:
-    void Clear() override {}
-    void Add(std::string_view) override {}
-};
 
 long PeakKilobytes() {
     rusage usage{};
@@ -47,7 +43,7 @@ double PeakGrowth(const std::string& folder, bool& ok) {
     options.tthFolder = folder + "/tth";
     options.url = "u=";
     options.outputPath = folder + "/list.txt";
-    NoLog log;
+    vorlat::bench::QuietLog log;
     bool stop = false;
     const long before = PeakKilobytes();
     vorlat::BuildDownloadList(options, log, stop);
@@ -83,12 +79,10 @@ double PeakGrowthInChild(const std::string& folder, bool& ok) {
 
 int main(int argc, char** argv) {
     std::string data = "bench-data-memory";
-    std::size_t megabytes = 50;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--data") data = argv[i + 1];
-        if (flag == "--megabytes") megabytes = std::stoul(argv[i + 1]);
-    }
+    std::uint64_t megabytes = 50;
+    const vorlat::bench::BenchArgs args(argc, argv);
+    args.Read("--data", data);
+    args.Read("--megabytes", megabytes);
     const std::size_t size = megabytes << 20;
     const std::string header =
         "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "ChildProcess.h"
+#include "CountingSinks.h"
 #include "IndexGenerator.h"
 #include "Median.h"
 #include "catalog/DownloadCandidates.h"
@@ -29,27 +31,10 @@
 
 namespace {
 
+using vorlat::bench::CountingLog;
+using vorlat::bench::CountingProgress;
 using vorlat::bench::Median;
 using Clock = std::chrono::steady_clock;
-
-// What the window's sinks cost at least: a virtual call per line and per candidate.
-class CountingProgress final : public vorlat::ProgressSink {
-public:
-    void Show(std::string_view text) override { shownBytes += text.size(); }
-    void ShowCounter(std::string_view) override {}
-    void Pump() override { ++pumps; }
-    void Beep() override {}
-    void Pause(int) override {}
-    std::size_t shownBytes = 0;
-    std::size_t pumps = 0;
-};
-
-class CountingLog final : public vorlat::LogSink {
-public:
-    void Clear() override { lines = 0; }
-    void Add(std::string_view) override { ++lines; }
-    std::size_t lines = 0;
-};
 
 struct Cost {
     double cpu = 0;
@@ -94,32 +79,15 @@ int main(int argc, char** argv) {
     shape.otherHashEntries = 165000;  // with the held half, about 100 MB of hash files
     int repeat = 5;
     std::string profile;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--data")
-            data = argv[i + 1];
-        else if (flag == "--records")
-            shape.records = std::stoull(argv[i + 1]);
-        else if (flag == "--repeat")
-            repeat = std::stoi(argv[i + 1]);
-        else if (flag == "--profile")
-            profile = argv[i + 1];
-    }
+    const vorlat::bench::BenchArgs args(argc, argv);
+    args.Read("--data", data);
+    args.Read("--records", shape.records);
+    args.Read("--repeat", repeat);
+    args.Read("--profile", profile);
 
     const std::string csvFolder = data + "/csv";
     const std::string hashFolder = data + "/tth";
-    const std::string stamp = data + "/shape.txt";
-    const std::string shapeText =
-        std::to_string(shape.records) + " " + std::to_string(shape.otherHashEntries) + " v1";
-    std::string existing;
-    std::getline(std::ifstream(stamp), existing);
-    if (existing != shapeText) {
-        std::printf("generating %llu records in %s ...\n",
-                    static_cast<unsigned long long>(shape.records), data.c_str());
-        std::filesystem::remove_all(data);
-        vorlat::bench::GenerateIndex(csvFolder, hashFolder, shape);
-        std::ofstream(stamp) << shapeText << "\n";
-    }
+    vorlat::bench::EnsureIndex(data, shape);
 
     // Plain ASCII paths: the same text in 1251.
     const auto csvPaths = Listed(csvFolder, "*.csv");

@@ -18,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
+#include "CountingSinks.h"
 #include "IndexGenerator.h"
 #include "Median.h"
+#include "QuietSinks.h"
 #include "app/LogView.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
@@ -30,24 +33,10 @@
 
 namespace {
 
+using vorlat::bench::CountingLog;
 using vorlat::bench::Median;
+using vorlat::bench::QuietProgress;
 using Clock = std::chrono::steady_clock;
-
-class CountingProgress final : public vorlat::ProgressSink {
-public:
-    void Show(std::string_view) override {}
-    void ShowCounter(std::string_view) override {}
-    void Pump() override {}
-    void Beep() override {}
-    void Pause(int) override {}
-};
-
-class CountingLog final : public vorlat::LogSink {
-public:
-    void Clear() override { lines = 0; }
-    void Add(std::string_view) override { ++lines; }
-    std::size_t lines = 0;
-};
 
 double Seconds(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -65,23 +54,11 @@ int main(int argc, char** argv) {
     shape.hashFiles = 2;
     shape.heldShare = 0.3;  // 700,000 files to fetch, so 700,000 log lines
     int repeat = 3;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--data") data = argv[i + 1];
-        if (flag == "--records") shape.records = std::stoull(argv[i + 1]);
-        if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
-    }
-    const std::string stamp = data + "/shape.txt";
-    const std::string shapeText = std::to_string(shape.records) + " log v1";
-    std::string existing;
-    std::getline(std::ifstream(stamp), existing);
-    if (existing != shapeText) {
-        std::printf("generating %llu records in %s ...\n",
-                    static_cast<unsigned long long>(shape.records), data.c_str());
-        std::filesystem::remove_all(data);
-        vorlat::bench::GenerateIndex(data + "/csv", data + "/tth", shape);
-        std::ofstream(stamp) << shapeText << "\n";
-    }
+    const vorlat::bench::BenchArgs args(argc, argv);
+    args.Read("--data", data);
+    args.Read("--records", shape.records);
+    args.Read("--repeat", repeat);
+    vorlat::bench::EnsureIndex(data, shape);
 
     vorlat::DownloadListOptions options;
     options.csvFolder = data + "/csv";
@@ -106,7 +83,7 @@ int main(int argc, char** argv) {
     std::vector<double> core, gui;
     std::size_t lines = 0;
     for (int round = 0; round <= repeat; ++round) {
-        CountingProgress progress;
+        QuietProgress progress;
         vorlat::ProgressSink* windowSink = vorlat::CurrentProgressSink();
         vorlat::SetProgressSink(&progress);
         CountingLog log;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "ChildProcess.h"
 #include "IndexGenerator.h"
 #include "Median.h"
@@ -86,26 +87,13 @@ int main(int argc, char** argv) {
     shape.otherHashEntries = 165000;
     int repeat = 5;
     int profileLoads = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--data") data = argv[i + 1];
-        if (flag == "--profile-load") profileLoads = std::stoi(argv[i + 1]);
-        if (flag == "--records") shape.records = std::stoull(argv[i + 1]);
-        if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
-    }
+    const vorlat::bench::BenchArgs args(argc, argv);
+    args.Read("--data", data);
+    args.Read("--profile-load", profileLoads);
+    args.Read("--records", shape.records);
+    args.Read("--repeat", repeat);
     const std::string csvFolder = data + "/csv";
-    const std::string stamp = data + "/shape.txt";
-    const std::string shapeText =
-        std::to_string(shape.records) + " " + std::to_string(shape.otherHashEntries) + " v1";
-    std::string existing;
-    std::getline(std::ifstream(stamp), existing);
-    if (existing != shapeText) {
-        std::printf("generating %llu records in %s ...\n",
-                    static_cast<unsigned long long>(shape.records), data.c_str());
-        std::filesystem::remove_all(data);
-        vorlat::bench::GenerateIndex(csvFolder, data + "/tth", shape);
-        std::ofstream(stamp) << shapeText << "\n";
-    }
+    vorlat::bench::EnsureIndex(data, shape);
     QuietProgress progress;
     vorlat::SetProgressSink(&progress);
     QuietLog log;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "ChildProcess.h"
 #include "Median.h"
 #include "QuietSinks.h"
@@ -47,17 +48,15 @@ std::string Tth(std::mt19937_64& random) {
 
 int main(int argc, char** argv) {
     std::string data = "bench-data-share";
-    std::size_t entries = 500000, rowCount = 100000, ampersands = 1600000;
+    std::uint64_t entries = 500000, rowCount = 100000, ampersands = 1600000;
     int repeat = 5, profileLoads = 0;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string flag = argv[i];
-        if (flag == "--data") data = argv[i + 1];
-        if (flag == "--entries") entries = std::stoul(argv[i + 1]);
-        if (flag == "--rows") rowCount = std::stoul(argv[i + 1]);
-        if (flag == "--ampersands") ampersands = std::stoul(argv[i + 1]);
-        if (flag == "--repeat") repeat = std::stoi(argv[i + 1]);
-        if (flag == "--profile-load") profileLoads = std::stoi(argv[i + 1]);
-    }
+    const vorlat::bench::BenchArgs args(argc, argv);
+    args.Read("--data", data);
+    args.Read("--entries", entries);
+    args.Read("--rows", rowCount);
+    args.Read("--ampersands", ampersands);
+    args.Read("--repeat", repeat);
+    args.Read("--profile-load", profileLoads);
     if (profileLoads > 0) {
         QuietProgress progress;
         vorlat::SetProgressSink(&progress);
