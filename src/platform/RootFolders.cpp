@@ -4,17 +4,27 @@
 #include "platform/Paths.h"
 
 namespace vorlat {
+namespace {
+
+std::string JoinUnderRoot(std::string_view root, std::string_view relative) {
+    return std::string(root) + kPathSeparator + std::string(relative);
+}
+
+}  // namespace
 
 RootFolderFind FindUnderRootFolder(std::string_view root, std::string_view name) {
     const std::string relative = ToNativeSeparators(name);
-    RootFolderFind find{std::string(root) + kPathSeparator + relative};
+    RootFolderFind find{JoinUnderRoot(root, relative)};
     find.exists = StaysInsideFolder(relative) && FileExists(find.path);
     return find;
 }
 
 bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>& rootFolders) {
+    // The filters ask this for every row: the name is converted and checked once, not per root.
+    const std::string relative = ToNativeSeparators(name);
+    if (!StaysInsideFolder(relative)) return false;
     for (const std::string& root : rootFolders)
-        if (FindUnderRootFolder(root, name).exists) return true;
+        if (FileExists(JoinUnderRoot(root, relative))) return true;
     return false;
 }
 
