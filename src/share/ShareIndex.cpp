@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <memory>
 
 #include "platform/Cp1251.h"
 #include "platform/Cp1251Literal.h"
@@ -18,6 +19,9 @@
 #include "platform/Utf8Decoding.h"
 #include "search/SearchTexts.h"
 #include "share/ShareLists.h"
+#include "share/ShareSourceFormat.h"
+#include "share/ShareSourceLoad.h"
+#include "share/ShareSourceReaders.h"
 
 namespace vorlat {
 namespace {
@@ -117,6 +121,16 @@ std::string ShareFileExtension(std::string_view name) {
 
 namespace {
 
+std::unique_ptr<ShareSource> OpenShareSource(const ShareSourceChoice& choice) {
+    switch (choice.format) {
+        case ShareSourceFormat::SqliteDatabase: return OpenSqliteShareSource(choice.path);
+        case ShareSourceFormat::LevelDbFolder: return OpenAirDcFileIndex(choice.path);
+        case ShareSourceFormat::FileList: return OpenFileList(choice.path);
+        case ShareSourceFormat::HashIndex: break;
+    }
+    return nullptr;
+}
+
 [[noreturn]] void ThrowChanged(std::string_view path1251) {
     throw PlatformError("Read error in file \"" + std::string(path1251) +
                         "\". The file changed while it was read.");
@@ -163,14 +177,19 @@ void ReadEntries(const FilePath& path, ExtensionFilter& extensions, std::uint64_
 }  // namespace
 
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
-    if (!FileExists(options.hashIndexPath)) {
+    const FilePath path(options.hashIndexPath);
+    if (!FileExists(path) && !DirectoryExists(path)) {
         SystemBeep();
         ShowProgress(kNotFound + options.hashIndexPath);
         return;
     }
     ShowProgress(search_texts::kLoading);
+    const ShareSourceChoice choice = DetectShareSourceFormat(path);
+    if (choice.format != ShareSourceFormat::HashIndex) {
+        LoadShareSource(*OpenShareSource(choice), options.extensions, share);
+        return;
+    }
     ExtensionFilter extensions(Trim(options.extensions));
-    const FilePath path(options.hashIndexPath);
     // First the line count for the progress texts, and whether the file is UTF-8 throughout
     // (one that is not anywhere decodes to nothing); then the entries. Both read in blocks.
     LineCounter lines;

@@ -28,16 +28,17 @@ std::string ShareFileExtension(std::string_view name);
 std::string_view ShareFileExtensionOf(std::string_view name);
 
 struct LoadShareOptions {
-    std::string hashIndexPath;  // 1251
+    std::string hashIndexPath;  // 1251: HashIndex.xml, a client's database, FileIndex or file list
     std::string extensions;     // the first tab's extension list
 };
 
-// Appends the entries of the share index that pass the extension filter, and sorts the TTH
+// Appends the entries of the share data that pass the extension filter, and sorts the TTH
 // index. A missing file beeps and shows " файл не найден " with the path; a file that is not
 // UTF-8 gives nothing. Each entry keeps the name as the index writes it (references decoded,
 // UTF-8) beside its 1251 text, since shared names often hold what 1251 lacks. Throws
 // PlatformError when the file cannot be read or changes while it is read; the share is then
-// left empty, so that the next command loads it afresh.
+// left empty, so that the next command loads it afresh. Share data other than HashIndex.xml
+// (told by DetectShareSourceFormat) is read by its own reader, with the entries counted first.
 void LoadShareIndex(const LoadShareOptions& options, ShareLists& share);
 
 }  // namespace vorlat

@@ -1,0 +1,49 @@
+#include "share/ShareSourceLoad.h"
+
+#include <string>
+
+#include "platform/Cp1251.h"
+#include "platform/ExtensionFilter.h"
+#include "platform/FastUtf8.h"
+#include "platform/Progress.h"
+#include "share/ShareIndex.h"
+#include "share/ShareLists.h"
+
+namespace vorlat {
+namespace {
+
+constexpr std::size_t kProgressEvery = 1000;
+
+}  // namespace
+
+void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share) {
+    ExtensionFilter filter(Trim(extensions));
+    try {
+        const std::string total = "/" + std::to_string(source.CountEntries());
+        std::uint64_t j = 0;
+        // Buffers kept across the entries: a million of them need no allocation each.
+        std::string name1251, original;
+        source.ForEachEntry([&](std::string_view path, std::string_view tth) {
+            std::string_view name = Trim(path);
+            name1251.resize(name.size());
+            const std::size_t length = ConvertUtf8ToCp1251(name, name1251.data());
+            if (length == kNotUtf8) {
+                // A name stored in another encoding: shown and used as far as it converts.
+                name1251 = Utf8ToCp1251Lossy(name);
+                original = Cp1251ToUtf8(name1251);
+                name = original;
+            } else {
+                name1251.resize(length);
+            }
+            if (filter.Passes(ShareFileExtensionOf(name1251))) share.Add(name1251, Trim(tth), name);
+            if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
+            ++j;
+        });
+    } catch (...) {
+        share.Clear();
+        throw;
+    }
+    share.SortTthIndex();
+}
+
+}  // namespace vorlat

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+#include "share/ShareSource.h"
+
+namespace vorlat {
+
+struct ShareLists;
+
+// Appends the entries of source that pass the extension filter (the first tab's list, trimmed)
+// to share, showing " Load... i/L" every thousand entries, and sorts the TTH index. A source
+// that fails part way leaves the share empty and rethrows, so the next command loads afresh.
+void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share);
+
+}  // namespace vorlat

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/FilePath.h"
+#include "share/ShareSource.h"
+
+// The readers of the share data of each DC client. Each opens its source read-only, and throws
+// PlatformError with a message the user can act on when it cannot.
+namespace vorlat {
+
+// FlylinkDC++'s FlylinkDC.sqlite (table fly_file) or ncdc's db.sqlite3 (tables hashfiles and
+// hashdata), told by their tables; any other database is refused.
+std::unique_ptr<ShareSource> OpenSqliteShareSource(const FilePath& database);
+
+// AirDC++'s FileIndex: a LevelDB folder.
+std::unique_ptr<ShareSource> OpenAirDcFileIndex(const FilePath& folder);
+
+// A client's own file list, files.xml or files.xml.bz2 (told by its first bytes). With the
+// client's DCPlusPlus.xml beside it, top-level virtual folders become their real folders.
+std::unique_ptr<ShareSource> OpenFileList(const FilePath& list);
+
+}  // namespace vorlat
