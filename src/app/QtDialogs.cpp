@@ -4,12 +4,21 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 #include "app/FontColorDialog.h"
 
 namespace vorlat {
 namespace {
+
+// The patterns of a name filter such as "files (a.xml *.bz2)".
+QStringList FilterPatterns(const QString& nameFilter) {
+    const qsizetype open = nameFilter.lastIndexOf('(');
+    const qsizetype close = nameFilter.lastIndexOf(')');
+    if (open < 0 || close < open) return {nameFilter};
+    return nameFilter.mid(open + 1, close - open - 1).split(' ', Qt::SkipEmptyParts);
+}
 
 std::optional<QString> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mode,
                                      const QString& title, const QString& filter,
@@ -23,7 +32,19 @@ std::optional<QString> RunFileDialog(QWidget* owner, QFileDialog::AcceptMode mod
     if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultExt);
-    if (!startFile.isEmpty()) dialog.selectFile(startFile);
+    if (QFileInfo(startFile).isDir()) {
+        dialog.setDirectory(startFile);
+    } else if (!startFile.isEmpty()) {
+        // The first filter that shows the offered file, so that it is seen selected.
+        const QString name = QFileInfo(startFile).fileName();
+        for (const QString& nameFilter : dialog.nameFilters()) {
+            if (QDir::match(FilterPatterns(nameFilter), name)) {
+                dialog.selectNameFilter(nameFilter);
+                break;
+            }
+        }
+        dialog.selectFile(startFile);
+    }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }

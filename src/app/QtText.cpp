@@ -32,6 +32,10 @@ QString PathToQt(const std::filesystem::path& path) {
     return QString::fromStdU16String(path.u16string());
 }
 
+std::filesystem::path PathFromQt(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
 std::string FromQt(const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     return Utf8ToCp1251Lossy(std::string_view(utf8.constData(), utf8.size()));

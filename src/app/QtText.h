@@ -13,5 +13,7 @@ QString ToQt(std::string_view cp1251);
 std::string FromQt(const QString& text);
 // A file-system path as the widgets and Qt's file functions take it, every character kept.
 QString PathToQt(const std::filesystem::path& path);
+// The reverse: a path Qt gave (a standard folder, an environment variable), every character kept.
+std::filesystem::path PathFromQt(const QString& path);
 
 }  // namespace vorlat

@@ -121,8 +121,14 @@ void TFormVorlat::BuildDialogComponents() {
     const QString txtFilter = "*.txt (*.txt);;*.* (*)";
     SaveDialogUrl = {QString(), txtFilter, "txt", QString()};
     SaveDialogWrj = {QString(), "*.wjr (*.wjr);;*.* (*)", "wjr", QString()};
-    OpenDialogHashIndex = {QString(), "*.xml (*.xml);;HashIndex.xml (HashIndex.xml)", "xml",
-                           QString()};
+    // Every client's share data: DC++'s family keeps HashIndex.xml, FlylinkDC++ and ncdc an
+    // SQLite database, AirDC++ a LevelDB folder (picked by its CURRENT file), any a file list.
+    OpenDialogHashIndex = {QString(),
+                           "*.xml (*.xml);;HashIndex.xml (HashIndex.xml);;"
+                           "FlylinkDC.sqlite (FlylinkDC.sqlite);;db.sqlite3 (db.sqlite3);;"
+                           "FileIndex (CURRENT);;"
+                           "files.xml.bz2 (files.xml.bz2 files.xml.bz2.bak files.xml);;*.* (*)",
+                           "xml", QString()};
     OpenDialogPathDC = {"Укажите где у вас находится StrongDC.exe ", "*.exe (*.exe);;*.* (*)",
                         "exe", QString()};
     FontDialog = Tahoma(11);

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +24,7 @@
 #include "platform/TextLines.h"
 #include "settings/Settings.h"
 #include "settings/SiteNames.h"
+#include "share/ShareDataLocations.h"
 
 namespace vorlat {
 
@@ -136,6 +138,14 @@ void TFormVorlat::ButtonAddRootLGClick() {
 }
 
 void TFormVorlat::ButtonGetHashIndexClick() {
+    // Until a file is chosen here, the picker offers the data of an installed DC client.
+    if (OpenDialogHashIndex.fileName.isEmpty()) {
+        const UserFolders folders{
+            PathFromQt(QDir::homePath()), PathFromQt(qEnvironmentVariable("APPDATA")),
+            PathFromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))};
+        OpenDialogHashIndex.fileName =
+            QDir::toNativeSeparators(PathToQt(FindInstalledShareData(folders)));
+    }
     ChooseFileInto(OpenDialogHashIndex, false, *EditHashIndex);
 }
 

@@ -123,10 +123,14 @@ namespace {
 
 std::unique_ptr<ShareSource> OpenShareSource(const ShareSourceChoice& choice) {
     switch (choice.format) {
-        case ShareSourceFormat::SqliteDatabase: return OpenSqliteShareSource(choice.path);
-        case ShareSourceFormat::LevelDbFolder: return OpenAirDcFileIndex(choice.path);
-        case ShareSourceFormat::FileList: return OpenFileList(choice.path);
-        case ShareSourceFormat::HashIndex: break;
+        case ShareSourceFormat::SqliteDatabase:
+            return OpenSqliteShareSource(choice.path);
+        case ShareSourceFormat::LevelDbFolder:
+            return OpenAirDcFileIndex(choice.path);
+        case ShareSourceFormat::FileList:
+            return OpenFileList(choice.path);
+        case ShareSourceFormat::HashIndex:
+            break;
     }
     return nullptr;
 }

@@ -58,7 +58,8 @@ ShareSourceChoice DetectShareSourceFormat(const FilePath& path) {
         ThrowNotA(path, "an SQLite database");
     }
     if (EndsWith(name, ".bz2") || EndsWith(name, ".bz2.bak")) ThrowNotA(path, "a bzip2 file");
-    if (head.find(kFileListElement) != std::string::npos) return {ShareSourceFormat::FileList, path};
+    if (head.find(kFileListElement) != std::string::npos)
+        return {ShareSourceFormat::FileList, path};
     return {ShareSourceFormat::HashIndex, path};
 }
 

@@ -65,6 +65,7 @@ class QtDialogsTest : public QObject {
 private slots:
     void saveDialogTakesAnExistingFileWithoutAsking();
     void folderChooserMakesNoFolders();
+    void openDialogShowsTheOfferedFileOrFolder();
     void fontDialogOffersTheColourAndCancelGivesNothing();
 };
 
@@ -99,6 +100,36 @@ void QtDialogsTest::folderChooserMakesNoFolders() {
     QVERIFY(!newFolderOffered);
     QVERIFY(chosen.has_value());
     QCOMPARE(*chosen, QDir::toNativeSeparators(folder.path()));
+}
+
+void QtDialogsTest::openDialogShowsTheOfferedFileOrFolder() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("FileIndex"));
+    const QString filter =
+        QStringLiteral("*.xml (*.xml);;db.sqlite3 (db.sqlite3);;FileIndex (CURRENT);;*.* (*)");
+    struct Case {
+        QString start, filter, directory;
+    };
+    const Case cases[] = {
+        // The filter that shows the offered file is selected, so the file is seen.
+        {folder.filePath("db.sqlite3"), "db.sqlite3 (db.sqlite3)", folder.path()},
+        {folder.filePath("FileIndex/CURRENT"), "FileIndex (CURRENT)", folder.filePath("FileIndex")},
+        {folder.filePath("HashIndex.xml"), "*.xml (*.xml)", folder.path()},
+        // A folder is opened.
+        {folder.filePath("FileIndex"), "*.xml (*.xml)", folder.filePath("FileIndex")},
+    };
+    QtDialogs dialogs;
+    for (const Case& c : cases) {
+        QString shownFilter, shownDirectory;
+        DialogAnswerer answerer([&](QFileDialog& dialog) {
+            shownFilter = dialog.selectedNameFilter();
+            shownDirectory = dialog.directory().absolutePath();
+            static_cast<QDialog&>(dialog).reject();
+        });
+        QVERIFY(!dialogs.OpenFile(nullptr, QString(), filter, QStringLiteral("xml"), c.start));
+        QCOMPARE(shownFilter, c.filter);
+        QCOMPARE(shownDirectory, c.directory);
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -35,6 +36,7 @@ private slots:
     void filePickersFillTheirEdit_data();
     void filePickersFillTheirEdit();
     void saveDialogOffersTheNameChosenLastThroughEitherButton();
+    void sharePickerOffersAnInstalledClientsDataUntilAFileIsChosen();
     void fontReachesAllFiveResultViews_data();
     void fontReachesAllFiveResultViews();
     void colourDialogStartsWithTheColourConfirmedLast();
@@ -208,6 +210,27 @@ void SettingsTabGuiTest::saveDialogOffersTheNameChosenLastThroughEitherButton() 
     QCOMPARE(dialogs_->requests[2].start, QString());  // the queue dialog is another one
     QCOMPARE(dialogs_->requests[3].start, QString("/x/list.txt"));
     QCOMPARE(window_->EditFileNameProxy->text(), QString());
+}
+
+void SettingsTabGuiTest::sharePickerOffersAnInstalledClientsDataUntilAFileIsChosen() {
+    QTemporaryDir appData;
+    QVERIFY(QDir(appData.path()).mkpath("FlylinkDC++"));
+    QFile database(appData.filePath("FlylinkDC++/FlylinkDC.sqlite"));
+    QVERIFY(database.open(QIODevice::WriteOnly));
+    database.close();
+    const QByteArray savedAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", appData.path().toUtf8());
+    dialogs_->openAnswers = {std::nullopt, QString("/x/files.xml.bz2"), std::nullopt};
+
+    auto* pick = window_->findChild<QPushButton*>("ButtonGetHashIndex");
+    for (int click = 0; click < 3; ++click) pick->click();
+    qputenv("APPDATA", savedAppData);
+
+    const QString offered = QDir::toNativeSeparators(database.fileName());
+    QCOMPARE(dialogs_->requests[0].start, offered);
+    QCOMPARE(dialogs_->requests[1].start, offered);  // nothing chosen yet
+    QCOMPARE(dialogs_->requests[2].start, QString("/x/files.xml.bz2"));
+    QVERIFY(dialogs_->requests[0].filter.contains("FlylinkDC.sqlite (FlylinkDC.sqlite)"));
 }
 
 void SettingsTabGuiTest::fontReachesAllFiveResultViews_data() {
