@@ -2,10 +2,9 @@
 
 namespace vorlat {
 
-std::string TthBase32(std::string_view raw) {
+void TthBase32Into(std::string_view raw, std::string& out) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-    std::string text;
-    text.reserve((raw.size() * 8 + 4) / 5);
+    out.clear();
     unsigned buffer = 0;
     int bits = 0;
     for (const char c : raw) {
@@ -13,10 +12,16 @@ std::string TthBase32(std::string_view raw) {
         bits += 8;
         while (bits >= 5) {
             bits -= 5;
-            text += kAlphabet[(buffer >> bits) & 31];
+            out += kAlphabet[(buffer >> bits) & 31];
         }
     }
-    if (bits > 0) text += kAlphabet[(buffer << (5 - bits)) & 31];
+    if (bits > 0) out += kAlphabet[(buffer << (5 - bits)) & 31];
+}
+
+std::string TthBase32(std::string_view raw) {
+    std::string text;
+    text.reserve((raw.size() * 8 + 4) / 5);
+    TthBase32Into(raw, text);
     return text;
 }
 

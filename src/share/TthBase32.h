@@ -8,5 +8,7 @@ namespace vorlat {
 // A Tiger tree root (24 raw bytes) as DC clients write it: base32 with RFC 4648's alphabet,
 // upper case, no padding, 39 characters. Other lengths encode the same way.
 std::string TthBase32(std::string_view raw);
+// The same, written to out (replacing what it held), so a loop can keep one buffer.
+void TthBase32Into(std::string_view raw, std::string& out);
 
 }  // namespace vorlat

@@ -1,0 +1,108 @@
+#include "share/SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+#include "platform/Cp1251.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+std::string Utf8Name(const FilePath& path) {
+    // SQLite takes UTF-8 names on every system; on Windows the native form is wide.
+    const std::u8string name = path.Native().u8string();
+    return std::string(reinterpret_cast<const char*>(name.data()), name.size());
+}
+
+bool IsBusy(int code) {
+    const int primary = code & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout)
+    : path_(path) {
+    const int code = sqlite3_open_v2(Utf8Name(path).c_str(), &db_,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        // A failed open still gives a handle, which holds the message and must be closed.
+        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        Fail(Utf8ToCp1251Lossy(reason));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    sqlite3_close(db_);
+}
+
+void SqliteDatabase::Fail(int code) const {
+    if (IsBusy(code)) {
+        Fail("the database is locked by another program; close the DC client and try again");
+    }
+    Fail(Utf8ToCp1251Lossy(sqlite3_errmsg(db_)));
+}
+
+void SqliteDatabase::Fail(std::string_view reason) const {
+    throw PlatformError("Cannot read the share data in \"" + path_.Text() +
+                        "\": " + std::string(reason) + ".");
+}
+
+SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int code =
+        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    if (code != SQLITE_OK) Fail(code);
+    return SqliteStatement(*this, statement);
+}
+
+bool SqliteDatabase::HasTable(std::string_view table) {
+    SqliteStatement query =
+        Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.Bind(1, table);
+    return query.Step();
+}
+
+bool SqliteDatabase::HasColumn(std::string_view table, std::string_view column) {
+    SqliteStatement query = Prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    query.Bind(1, table);
+    query.Bind(2, column);
+    return query.Step();
+}
+
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(statement_);
+}
+
+void SqliteStatement::Bind(int parameter, std::string_view text) {
+    const int code = sqlite3_bind_text(statement_, parameter, text.data(),
+                                       static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    if (code != SQLITE_OK) database_->Fail(code);
+}
+
+bool SqliteStatement::Step() {
+    const int code = sqlite3_step(statement_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    database_->Fail(code);
+}
+
+std::string_view SqliteStatement::Bytes(int column) {
+    // The pointer first, then the length: asking for the length first may convert the value.
+    const void* bytes = sqlite3_column_blob(statement_, column);
+    const int size = sqlite3_column_bytes(statement_, column);
+    return bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string_view();
+}
+
+std::int64_t SqliteStatement::Integer(int column) {
+    return sqlite3_column_int64(statement_, column);
+}
+
+}  // namespace vorlat

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/FilePath.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace vorlat {
+
+class SqliteStatement;
+
+// An SQLite database opened read-only, as another program's data is: nothing is ever written
+// to it. A writer's lock is waited for up to busyTimeout. Every failure throws PlatformError
+// naming the file.
+class SqliteDatabase {
+public:
+    SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout);
+    ~SqliteDatabase();
+    SqliteDatabase(const SqliteDatabase&) = delete;
+    SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+    bool HasTable(std::string_view table);
+    bool HasColumn(std::string_view table, std::string_view column);
+    SqliteStatement Prepare(std::string_view sql);
+
+    // Throws the message for SQLite's result code (and the connection's last error).
+    [[noreturn]] void Fail(int code) const;
+    // Throws "Cannot read the share data in "PATH": <reason>."
+    [[noreturn]] void Fail(std::string_view reason) const;
+
+private:
+    FilePath path_;
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement whose rows are read one at a time; the views it gives stay valid until
+// the next Step.
+class SqliteStatement {
+public:
+    SqliteStatement(SqliteDatabase& database, sqlite3_stmt* statement)
+        : database_(&database), statement_(statement) {}
+    ~SqliteStatement();
+    SqliteStatement(SqliteStatement&& other) noexcept
+        : database_(other.database_), statement_(other.statement_) {
+        other.statement_ = nullptr;
+    }
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(SqliteStatement&&) = delete;
+
+    void Bind(int parameter, std::string_view text);
+    // True with a row to read, false after the last one.
+    bool Step();
+    // A column's bytes: text as stored (UTF-8), a blob's raw bytes; empty for NULL.
+    std::string_view Bytes(int column);
+    std::int64_t Integer(int column);
+
+private:
+    SqliteDatabase* database_;
+    sqlite3_stmt* statement_;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RecordingSinks.h"
+#include "TempFolder.h"
+#include "platform/Cp1251.h"
+#include "platform/FilePath.h"
+#include "platform/PlatformError.h"
+#include "share/ShareIndex.h"
+#include "share/ShareLists.h"
+#include "share/SqliteShareSource.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+// Three Tiger roots: the raw bytes as FlylinkDC++ stores them, and their base32 text.
+constexpr const char* kRootA = "X'398EF4D84353CBE0F831A64418F3012A5419494727186EED'";
+constexpr const char* kTthA = "HGHPJWCDKPF6B6BRUZCBR4YBFJKBSSKHE4MG53I";
+constexpr const char* kRootB = "X'F9CE9236054E115BC77D32DBCC86B30015858BA96E94BB65'";
+constexpr const char* kTthB = "7HHJENQFJYIVXR35GLN4ZBVTAAKYLC5JN2KLWZI";
+constexpr const char* kTthC = "LWPNACQDBZRYXW3VHJVCJ64QBZNGHOHHHZWCLNQ";
+
+const std::string kFlylinkTables =
+    "CREATE TABLE fly_path(id integer PRIMARY KEY AUTOINCREMENT NOT NULL,"
+    " name text NOT NULL UNIQUE);"
+    "CREATE TABLE fly_file(dic_path integer not null, name text not null, size int64 not null,"
+    " stamp int64 not null, tth_id int64 not null, hit int64 default 0);";
+const std::string kFlylinkHashTable =
+    "CREATE TABLE fly_hash_block(tth_id integer PRIMARY KEY NOT NULL, tiger_tree blob,"
+    " file_size int64 not null, block_size int64, tth char(24) NOT NULL);";
+const std::string kFlylinkOldHashTables =
+    "CREATE TABLE fly_hash(id integer PRIMARY KEY AUTOINCREMENT NOT NULL,"
+    " tth char(24) NOT NULL UNIQUE);"
+    "CREATE TABLE fly_hash_block(tth_id integer PRIMARY KEY NOT NULL, tiger_tree blob,"
+    " file_size int64 not null, block_size int64);";
+const std::string kNcdcTables =
+    "CREATE TABLE hashdata (root TEXT NOT NULL PRIMARY KEY, size INTEGER NOT NULL,"
+    " tthl BLOB NOT NULL);"
+    "CREATE TABLE hashfiles (id INTEGER PRIMARY KEY, filename TEXT NOT NULL UNIQUE,"
+    " tth TEXT NOT NULL, lastmod INTEGER NOT NULL);";
+
+const std::string kNcdcDatabase =
+    kNcdcTables + "INSERT INTO hashdata VALUES ('" + kTthA + "', 5, X'00');" +
+    "INSERT INTO hashfiles VALUES (1, '/home/u/a.pdf', '" + kTthA + "', 0);";
+
+std::string Utf8Name(const std::string& path1251) {
+    const std::u8string name = FilePath(path1251).Native().u8string();
+    return std::string(reinterpret_cast<const char*>(name.data()), name.size());
+}
+
+// A connection of the DC client's own, writing to its database.
+class ClientConnection {
+public:
+    explicit ClientConnection(const std::string& path1251) {
+        if (sqlite3_open(Utf8Name(path1251).c_str(), &db_) != SQLITE_OK) {
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+    }
+    ~ClientConnection() { sqlite3_close(db_); }
+    ClientConnection(const ClientConnection&) = delete;
+    ClientConnection& operator=(const ClientConnection&) = delete;
+
+    void Run(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string message = error;
+            sqlite3_free(error);
+            throw std::runtime_error(message);
+        }
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A new database at name inside folder, made by running sql; returns its path.
+std::string MakeDatabase(const TempFolder& folder, const std::string& name,
+                         const std::string& sql) {
+    const std::string path = folder.File(name);
+    std::filesystem::create_directories(FilePath(path).Native().parent_path());
+    ClientConnection(path).Run(sql);
+    return path;
+}
+
+std::set<std::string> FolderListing(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+Lines Column(const TextColumn& column) {
+    Lines texts;
+    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
+    return texts;
+}
+
+Lines Originals(const ShareLists& share) {
+    Lines names;
+    for (std::size_t i = 0; i < share.Count(); ++i) names.push_back(share.OriginalName(i));
+    return names;
+}
+
+struct ClientCase {
+    const char* client;
+    std::string file;  // 1251, inside the test's folder
+    std::string sql;
+    Lines originals;  // UTF-8
+    Lines tths;
+    std::string progress;
+};
+
+}  // namespace
+
+// Each client's schema gives its files with their TTHs, through the extension filter; files
+// without a usable root are left out, and the database is only read.
+TEST(SqliteShareSource, EachClientsDatabaseGivesItsFiles) {
+    const ClientCase cases[] = {
+        {"FlylinkDC++",
+         Utf8ToCp1251("Флайлинк/FlylinkDC.sqlite"),
+         kFlylinkTables + kFlylinkHashTable +
+             "INSERT INTO fly_path VALUES (1, 'c:\\книги\\'), (2, 'd:\\music\\');"
+             "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES"
+             " (1, 'война и мир.pdf', 10, 0, 1), (1, 'notes.txt', 5, 0, 2),"
+             " (2, 'song.djvu', 3, 0, 3), (2, 'gödel.pdf', 4, 0, 2), (2, 'lost.pdf', 1, 0, 9);"
+             "INSERT INTO fly_hash_block(tth_id, file_size, tth) VALUES (1, 10, " +
+             std::string(kRootA) + "), (2, 5, " + kRootB +
+             "), (3, 3, X'0102030405060708090A0B0C0D0E0F1011121314');",
+         {"c:\\книги\\война и мир.pdf", "d:\\music\\gödel.pdf"},
+         {kTthA, kTthB},
+         " Load... 1/4"},
+        {"FlylinkDC++ before 2014",
+         "FlylinkDC.sqlite",
+         kFlylinkTables + kFlylinkOldHashTables +
+             "INSERT INTO fly_path VALUES (7, 'e:\\книги\\');"
+             "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES"
+             " (7, 'анна каренина.djvu', 10, 0, 3);"
+             "INSERT INTO fly_hash VALUES (3, " +
+             std::string(kRootB) + ");INSERT INTO fly_hash_block VALUES (3, NULL, 10, 1024);",
+         {"e:\\книги\\анна каренина.djvu"},
+         {kTthB},
+         " Load... 1/1"},
+        {"ncdc",
+         "db.sqlite3",
+         kNcdcTables + "INSERT INTO hashdata VALUES ('" + kTthA + "', 5, X'00'), ('" + kTthC +
+             "', 0, X'00');"
+             "INSERT INTO hashfiles VALUES (1, '/home/u/Книги/Война и мир.PDF', '" +
+             kTthA + "', 0), (2, '/home/u/empty.txt', '" + kTthC +
+             "', 0), (3, '/home/u/still hashing.pdf', '" + kTthB + "', 0);",
+         {"/home/u/Книги/Война и мир.PDF"},
+         {kTthA},
+         " Load... 1/2"},
+    };
+    for (const ClientCase& c : cases) {
+        SCOPED_TRACE(c.client);
+        TempFolder folder;
+        const std::string path = MakeDatabase(folder, c.file, c.sql);
+        const std::string bytes = folder.Read(c.file);
+        const auto listing = FolderListing(FilePath(path).Native().parent_path());
+
+        RecordingProgress progress;
+        ShareLists share;
+        LoadShareIndex({path, "pdf;djvu;"}, share);
+
+        EXPECT_EQ(Originals(share), c.originals);
+        Lines names;
+        for (const std::string& name : c.originals) names.push_back(Utf8ToCp1251Lossy(name));
+        EXPECT_EQ(Column(share.PrFileNames), names);
+        EXPECT_EQ(Column(share.PrTTHs), c.tths);
+        EXPECT_EQ(progress.shown,
+                  (Lines{Utf8ToCp1251(" Загрузка в память данных ..."), c.progress}));
+        EXPECT_EQ(folder.Read(c.file), bytes);
+        EXPECT_EQ(FolderListing(FilePath(path).Native().parent_path()), listing);
+    }
+}
+
+namespace {
+
+std::string Message(const std::string& path, const std::string& reason) {
+    return "Cannot read the share data in \"" + path + "\": " + reason + ".";
+}
+
+// A database of many rows, cut after its first pages.
+std::string CutShort(const TempFolder& folder, const std::string& name) {
+    std::string sql = kNcdcTables + "BEGIN;";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string tth = kTthA + std::to_string(i);
+        sql += "INSERT INTO hashdata VALUES ('" + tth + "', 1, X'00');" +
+               "INSERT INTO hashfiles VALUES (" + std::to_string(i) + ", '/home/u/" +
+               std::to_string(i) + ".pdf', '" + tth + "', 0);";
+    }
+    const std::string path = MakeDatabase(folder, name, sql + "COMMIT;");
+    const std::string bytes = folder.Read(name);
+    folder.Write(name, bytes.substr(0, bytes.size() / 2));
+    return path;
+}
+
+}  // namespace
+
+// A database that cannot be read names the file and the cause and loads nothing; once the file
+// is good again, the next load reads it.
+TEST(SqliteShareSource, UnreadableDatabaseLoadsNothingAndTheNextLoadWorks) {
+    struct Broken {
+        const char* what;
+        std::function<std::string(const TempFolder&, const std::string&)> make;
+        std::string reason;
+    };
+    const std::string magic("SQLite format 3\0", 16);
+    const Broken cases[] = {
+        {"garbage after the header",
+         [&](const TempFolder& folder, const std::string& name) {
+             return folder.Write(name, magic + std::string(4000, 'x'));
+         },
+         "file is not a database"},
+        {"cut short", CutShort, "database disk image is malformed"},
+        {"another program's database",
+         [](const TempFolder& folder, const std::string& name) {
+             return MakeDatabase(folder, name, "CREATE TABLE fly_other(id integer);");
+         },
+         "the database is neither FlylinkDC++'s nor ncdc's"},
+        {"FlylinkDC++'s files without their roots",
+         [](const TempFolder& folder, const std::string& name) {
+             return MakeDatabase(folder, name, kFlylinkTables);
+         },
+         "the database is neither FlylinkDC++'s nor ncdc's"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = c.make(folder, "db.sqlite3");
+        RecordingProgress progress;
+        ShareLists share;
+        try {
+            LoadShareIndex({path, "pdf;"}, share);
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.what(), Message(path, c.reason));
+        }
+        EXPECT_TRUE(share.Empty());
+
+        std::filesystem::remove(FilePath(path).Native());
+        MakeDatabase(folder, "db.sqlite3", kNcdcDatabase);
+        LoadShareIndex({path, "pdf;"}, share);
+        EXPECT_EQ(Column(share.PrFileNames), (Lines{"/home/u/a.pdf"}));
+    }
+}
+
+// The DC client keeps writing while it runs: what it has committed is read; a lock that keeps
+// readers out is waited for a while, then reported instead of holding the window.
+TEST(SqliteShareSource, DatabaseTheClientIsWritingIsReadOrReportedInTime) {
+    const std::pair<const char*, std::string> journals[] = {
+        {"rollback journal", "PRAGMA journal_mode=DELETE;"},
+        {"write-ahead log", "PRAGMA journal_mode=WAL;"},
+    };
+    for (const auto& [journal, mode] : journals) {
+        SCOPED_TRACE(journal);
+        TempFolder folder;
+        const std::string path = MakeDatabase(folder, "db.sqlite3", mode + kNcdcDatabase);
+        ClientConnection client(path);
+        client.Run(mode + "BEGIN IMMEDIATE; INSERT INTO hashdata VALUES ('" + kTthB +
+                   "', 1, X'00'); INSERT INTO hashfiles VALUES (2, '/home/u/b.pdf', '" + kTthB +
+                   "', 0);");
+        ShareLists share;
+        LoadShareIndex({path, "pdf;"}, share);
+        EXPECT_EQ(Column(share.PrFileNames), (Lines{"/home/u/a.pdf"}));
+        EXPECT_EQ(Column(share.PrTTHs), (Lines{kTthA}));
+    }
+
+    TempFolder folder;
+    const std::string path = MakeDatabase(folder, "db.sqlite3", kNcdcDatabase);
+    ClientConnection client(path);
+    {
+        // A commit in progress keeps readers out for a moment: the load waits for it.
+        client.Run("BEGIN EXCLUSIVE;");
+        std::jthread commit([&client] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            client.Run("COMMIT;");
+        });
+        ShareLists share;
+        LoadShareIndex({path, "pdf;"}, share);
+        EXPECT_EQ(Column(share.PrFileNames), (Lines{"/home/u/a.pdf"}));
+    }
+    client.Run("BEGIN EXCLUSIVE;");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        OpenSqliteShareSource(FilePath(path), std::chrono::milliseconds(300))->CountEntries();
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.what(),
+                  Message(path,
+                          "the database is locked by another program; close the DC client and "
+                          "try again"));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
