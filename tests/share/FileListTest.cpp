@@ -1,0 +1,221 @@
+#include <bzlib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingSinks.h"
+#include "TempFolder.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "platform/PlatformError.h"
+#include "share/ShareIndex.h"
+#include "share/ShareLists.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string Bzip2(const std::string& text) {
+    std::string packed(text.size() + text.size() / 100 + 600, '\0');
+    auto length = static_cast<unsigned>(packed.size());
+    EXPECT_EQ(BZ2_bzBuffToBuffCompress(packed.data(), &length, const_cast<char*>(text.data()),
+                                       static_cast<unsigned>(text.size()), 9, 0, 0),
+              BZ_OK);
+    packed.resize(length);
+    return packed;
+}
+
+// Folders, a reference, Cyrillic names, attributes and an element the reader has no use for.
+const std::string kList =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+    "<FileListing Version=\"1\" CID=\"ABC\" Base=\"/\" Generator=\"DC++ 0.868\">\r\n"
+    "<Directory Name=\"Books\">\r\n"
+    "\t<File Name=\"Tom &amp; Jerry.pdf\" Size=\"10\" TTH=\"TTHA\" TS=\"1600000000\"/>\r\n"
+    "\t<Directory Name=\"Книги\" Date=\"1\">\r\n"
+    "\t\t<File Name=\"Гёдель.DJVU\" Size=\"20\" TTH=\"TTHB\"/>\r\n"
+    "\t\t<File Name=\"notes.txt\" Size=\"3\" TTH=\"TTHC\"/>\r\n"
+    "\t</Directory>\r\n"
+    "</Directory>\r\n"
+    "<Directory Name=\"Music\"><File Name=\"a.pdf\" Size=\"1\" TTH=\"TTHD\"/></Directory>\r\n"
+    "<Comment><File Name=\"ghost.pdf\" Size=\"1\" TTH=\"TTHE\"/></Comment>\r\n"
+    "</FileListing>\r\n";
+
+std::string Native(std::string path) {
+    return ToNativeSeparators(path);
+}
+
+Lines Column(const TextColumn& column) {
+    Lines texts;
+    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
+    return texts;
+}
+
+Lines Originals(const ShareLists& share) {
+    Lines names;
+    for (std::size_t i = 0; i < share.Count(); ++i) names.push_back(share.OriginalName(i));
+    return names;
+}
+
+std::string Loading() {
+    return Utf8ToCp1251(" Загрузка в память данных ...");
+}
+
+}  // namespace
+
+TEST(FileList, PackedPlainAndMultiStreamListsGiveTheirVirtualPaths) {
+    const std::size_t half = kList.find("<Directory Name=\"Music\">");
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+    } lists[] = {
+        {"bzip2", "files.xml.bz2", Bzip2(kList)},
+        {"plain", "files.xml", kList},
+        {"two bzip2 streams", "files.xml.bz2",
+         Bzip2(kList.substr(0, half)) + Bzip2(kList.substr(half))},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.what);
+        TempFolder folder;
+        const std::string path = folder.Write(list.name, list.bytes);
+        RecordingProgress progress;
+        ShareLists share;
+        LoadShareIndex({path, "pdf;djvu;"}, share);
+        EXPECT_EQ(Originals(share),
+                  (Lines{Native("Books/Tom & Jerry.pdf"), Native("Books/Книги/Гёдель.DJVU"),
+                         Native("Music/a.pdf")}));
+        EXPECT_EQ(Column(share.PrFileNames)[1], Utf8ToCp1251(Native("Books/Книги/Гёдель.DJVU")));
+        EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHA", "TTHB", "TTHD"}));
+        EXPECT_EQ(progress.shown, (Lines{Loading(), " Load... 1/4"}));
+    }
+}
+
+// The client's settings name the real folders: a folder of two real ones takes the one that
+// holds the file, else the first; a trailing separator is not doubled.
+TEST(FileList, ClientSettingsBesideTheListGiveRealFolders) {
+    TempFolder folder;
+    const std::string first = Cp1251ToUtf8(folder.File("disk1/books"));
+    const std::string second = Cp1251ToUtf8(folder.File("disk2/books"));
+    const std::string music = Cp1251ToUtf8(folder.File("music"));
+    folder.Write("disk1/books/other.pdf", "x");
+    folder.Write("disk2/books/Tom & Jerry.pdf", "x");
+    folder.Write("DCPlusPlus.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+                 "<DCPlusPlus>\r\n<Settings><Nick>me</Nick></Settings>\r\n<Share>\r\n"
+                 "\t<Directory Virtual=\"Books\">" +
+                     first +
+                     "</Directory>\r\n"
+                     "\t<Directory Virtual=\"Books\">" +
+                     second +
+                     "</Directory>\r\n"
+                     "\t<Directory Virtual=\"Music\" Incoming=\"0\">" +
+                     music + kPathSeparator +
+                     "</Directory>\r\n"
+                     "</Share>\r\n<ShareExcluded><Directory>/tmp</Directory></ShareExcluded>\r\n"
+                     "</DCPlusPlus>\r\n");
+    const std::string list = folder.Write("files.xml.bz2", Bzip2(kList));
+    RecordingProgress progress;
+    ShareLists share;
+    LoadShareIndex({list, "pdf;djvu;"}, share);
+    EXPECT_EQ(Originals(share),
+              (Lines{second + Native("/Tom & Jerry.pdf"), first + Native("/Книги/Гёдель.DJVU"),
+                     music + Native("/a.pdf")}));
+    EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHA", "TTHB", "TTHD"}));
+}
+
+// Whatever goes wrong, nothing is loaded, the message names the file, and the next load works.
+TEST(FileList, BrokenListsLoadNothingAndTheNextLoadWorks) {
+    std::string many = "<FileListing><Directory Name=\"d\">";
+    for (int i = 0; i < 10000; ++i) {
+        many += "<File Name=\"" + std::to_string(i) + ".pdf\" Size=\"1\" TTH=\"T\"/>";
+    }
+    const std::string packed = Bzip2(many + "</Directory></FileListing>");
+    std::string damaged = Bzip2(kList);
+    damaged[damaged.size() / 2] ^= 0x55;
+    const struct {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        std::string message;  // what follows the file's name
+        bool failOnPump = false;
+    } cases[] = {
+        {"bzip2 cut short", "files.xml.bz2", packed.substr(0, packed.size() / 2),
+         "\": the bzip2 data ends too early: the file is cut short."},
+        {"bzip2 damaged", "files.xml.bz2", damaged, "\": the bzip2 data is damaged."},
+        {"XML not well-formed", "files.xml",
+         "<FileListing><Directory Name=\"d\"><File Name=\"x.pdf\" TTH=\"T\"/></FileListing>",
+         "\": the XML is damaged (mismatched tag at line 1)."},
+        {"XML cut short", "files.xml", "<FileListing><Directory Name=\"d\">",
+         "\": the XML is damaged (no element found at line 1)."},
+        {"another XML file", "files.xml.bz2", Bzip2("<HashStore><Files/></HashStore>"),
+         "\": it is not a DC file list (no <FileListing>)."},
+        {"an error while the window is kept alive", "files.xml.bz2", packed, "\": busy", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.Write(c.name, c.bytes);
+        RecordingProgress progress;
+        if (c.failOnPump) {
+            progress.onPump = [&] {
+                if (progress.pumps > 1) throw PlatformError("\"" + path + "\": busy");
+            };
+        }
+        ShareLists share;
+        try {
+            LoadShareIndex({path, ""}, share);
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& error) {
+            const std::string expected =
+                (c.failOnPump ? "\"" : "Cannot read the share data in \"") + path + c.message;
+            EXPECT_EQ(error.what(), expected);
+        }
+        EXPECT_TRUE(share.Empty());
+        EXPECT_EQ(progress.shown, (Lines{Loading()}));
+
+        progress.onPump = nullptr;
+        folder.Write(c.name, c.name == std::string("files.xml") ? kList : Bzip2(kList));
+        LoadShareIndex({path, "pdf;"}, share);
+        EXPECT_EQ(share.Count(), 2u);
+    }
+}
+
+// A large list keeps the window alive while it is read, before the first " Load..." text.
+TEST(FileList, ReadingALargeListPumpsMessages) {
+    std::string many = "<FileListing>";
+    for (int i = 0; i < 20000; ++i)
+        many += "<File Name=\"" + std::to_string(i) + ".pdf\" TTH=\"T\"/>";
+    TempFolder folder;
+    const std::string path = folder.Write("files.xml.bz2", Bzip2(many + "</FileListing>"));
+    RecordingProgress progress;
+    long pumpsBeforeEntries = -1;
+    progress.onPump = [&] {
+        if (pumpsBeforeEntries < 0 && progress.shown.size() == 2)
+            pumpsBeforeEntries = progress.pumps;
+    };
+    ShareLists share;
+    LoadShareIndex({path, "pdf;"}, share);
+    EXPECT_EQ(share.Count(), 20000u);
+    EXPECT_EQ(Column(share.PrFileNames)[0], "0.pdf");
+    EXPECT_GE(pumpsBeforeEntries, 1 + 20000 / 4096);
+}
+
+// A damaged settings file beside the list is reported, not taken for "no real folders".
+TEST(FileList, DamagedClientSettingsAreReported) {
+    TempFolder folder;
+    const std::string settings = folder.Write("DCPlusPlus.xml", "<DCPlusPlus><Share>");
+    const std::string list = folder.Write("files.xml.bz2", Bzip2(kList));
+    RecordingProgress progress;
+    ShareLists share;
+    try {
+        LoadShareIndex({list, ""}, share);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.what(), "Cannot read the DC client's settings \"" + settings +
+                                    "\": no element found at line 1.");
+    }
+    EXPECT_TRUE(share.Empty());
+}
