@@ -16,6 +16,10 @@ std::string Utf8Name(const FilePath& path) {
     return std::string(reinterpret_cast<const char*>(name.data()), name.size());
 }
 
+// A larger page cache than SQLite's 2 MB: the joins look rows up in the order of the files, not
+// of the keys, and keeping the index pages they touch halves the load of a large share.
+constexpr std::string_view kCacheSize = "PRAGMA cache_size = -32768";  // KiB
+
 bool IsBusy(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -23,30 +27,30 @@ bool IsBusy(int code) {
 
 }  // namespace
 
-SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout)
-    : path_(path) {
-    const int code = sqlite3_open_v2(Utf8Name(path).c_str(), &db_,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (code != SQLITE_OK) {
-        // A failed open still gives a handle, which holds the message and must be closed.
-        const std::string reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        sqlite3_close(db_);
-        db_ = nullptr;
-        Fail(Utf8ToCp1251Lossy(reason));
-    }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout.count()));
+void SqliteDatabase::Closer::operator()(sqlite3* db) const {
+    sqlite3_close(db);
 }
 
-SqliteDatabase::~SqliteDatabase() {
-    sqlite3_close(db_);
+SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout)
+    : path_(path) {
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(Utf8Name(path).c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    // A failed open still gives a handle, which holds the message and must be closed.
+    db_.reset(db);
+    if (code != SQLITE_OK) {
+        Fail(Utf8ToCp1251Lossy(db ? sqlite3_errmsg(db) : sqlite3_errstr(code)));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    Prepare(kCacheSize).Step();
 }
 
 void SqliteDatabase::Fail(int code) const {
     if (IsBusy(code)) {
         Fail("the database is locked by another program; close the DC client and try again");
     }
-    Fail(Utf8ToCp1251Lossy(sqlite3_errmsg(db_)));
+    Fail(Utf8ToCp1251Lossy(sqlite3_errmsg(db_.get())));
 }
 
 void SqliteDatabase::Fail(std::string_view reason) const {
@@ -56,8 +60,8 @@ void SqliteDatabase::Fail(std::string_view reason) const {
 
 SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
     sqlite3_stmt* statement = nullptr;
-    const int code =
-        sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+    const int code = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()),
+                                        &statement, nullptr);
     if (code != SQLITE_OK) Fail(code);
     return SqliteStatement(*this, statement);
 }

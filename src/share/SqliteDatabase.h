@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,7 @@ class SqliteStatement;
 class SqliteDatabase {
 public:
     SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout);
-    ~SqliteDatabase();
+    // Statements point at their database: it stays where it was made.
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
@@ -34,8 +35,12 @@ public:
     [[noreturn]] void Fail(std::string_view reason) const;
 
 private:
+    struct Closer {
+        void operator()(sqlite3* db) const;
+    };
+
     FilePath path_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<sqlite3, Closer> db_;
 };
 
 // A prepared statement whose rows are read one at a time; the views it gives stay valid until
