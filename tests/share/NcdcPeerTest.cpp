@@ -149,10 +149,23 @@ protected:
     std::string socket_;
 };
 
+// Every entry of the share data as path -> TTH.
+Tths ReadShare(const fs::path& data) {
+    RecordingProgress progress;
+    ShareLists share;
+    LoadShareIndex({FilePath::FromNative(data).Text(), ""}, share);
+    Tths read;
+    for (std::size_t i = 0; i < share.Count(); ++i) {
+        read[share.OriginalName(i)] = std::string(share.PrTTHs[i]);
+    }
+    return read;
+}
+
 }  // namespace
 
-// What ncdc hashed, read from its database, names the real files with the TTHs rhash computes.
-TEST_F(NcdcPeer, ItsDatabaseGivesTheSharedFilesWithTheirTths) {
+// What ncdc hashed reads back from its database with the real paths, and from its file list
+// with the shared folder's virtual name, both with the TTHs rhash computes.
+TEST_F(NcdcPeer, WhatItHashedReadsBackFromItsDatabaseAndItsFileList) {
     std::vector<fs::path> files = {share_ / "small.txt", share_ / u8"Книга о графах.pdf",
                                    share_ / "sub" / "large.bin"};
     fs::create_directories(share_ / "sub");
@@ -166,15 +179,14 @@ TEST_F(NcdcPeer, ItsDatabaseGivesTheSharedFilesWithTheirTths) {
     for (fs::path& file : files) file = fs::canonical(file);
     const Tths expected = RhashTths(files);
     ASSERT_EQ(expected.size(), files.size()) << "rhash failed";
+    Tths expectedVirtual;
+    for (const fs::path& file : files) {
+        expectedVirtual["books/" + Utf8(file.lexically_relative(fs::canonical(share_)))] =
+            expected.at(Utf8(file));
+    }
 
     ASSERT_NO_FATAL_FAILURE(HashWithNcdc(static_cast<int>(files.size())));
 
-    RecordingProgress progress;
-    ShareLists share;
-    LoadShareIndex({FilePath::FromNative(home_ / "db.sqlite3").Text(), ""}, share);
-    Tths read;
-    for (std::size_t i = 0; i < share.Count(); ++i) {
-        read[share.OriginalName(i)] = std::string(share.PrTTHs[i]);
-    }
-    EXPECT_EQ(read, expected);
+    EXPECT_EQ(ReadShare(home_ / "db.sqlite3"), expected);
+    EXPECT_EQ(ReadShare(home_ / "files.xml.bz2"), expectedVirtual);
 }
