@@ -1,0 +1,233 @@
+// Each DC client's share data named in the settings, through the window: the share search, "+"
+// and opening a shared copy work alike whichever client wrote it.
+#include <leveldb/db.h>
+#include <sqlite3.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "GuiTestHelpers.h"
+#include "RecordingShell.h"
+#include "WindowFixture.h"
+#include "app/ResultListModel.h"
+#include "platform/Cp1251.h"
+#include "platform/Paths.h"
+#include "share/TthBase32.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+namespace {
+
+// The raw Tiger root of the shared copy, and its text as the catalogue holds it.
+const std::string kRawTth(24, '\x07');
+const std::string kTth = TthBase32(kRawTth);
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "?";
+        sqlite3_free(error);
+        QFAIL(message.c_str());
+    }
+}
+
+// Runs sql on a new database file; "?1" in it is bound to the raw TTH, once per statement.
+void MakeDatabase(const std::string& path, const std::vector<std::string>& statements) {
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements) {
+        if (sql.find("?1") == std::string::npos) {
+            Exec(db, sql);
+            continue;
+        }
+        sqlite3_stmt* statement = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr), SQLITE_OK);
+        sqlite3_bind_blob(statement, 1, kRawTth.data(), int(kRawTth.size()), SQLITE_STATIC);
+        QCOMPARE(sqlite3_step(statement), SQLITE_DONE);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+class ShareSourcesGuiTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyClientsShareIsSearchedLinkedAndOpened_data();
+    void everyClientsShareIsSearchedLinkedAndOpened();
+    void aStoreTheClientHoldsIsReportedAndLoadedByALaterSearch();
+
+private:
+    QStringList Column(QListView* view) const;
+    // Writes the share data of the named kind listing `copy` (UTF-8) and returns what the
+    // settings name.
+    std::string MakeShare(const QString& kind, const std::string& copy);
+
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TempFolder> data_;
+    TFormVorlat* window_ = nullptr;
+};
+
+void ShareSourcesGuiTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    data_ = std::make_unique<TempFolder>();
+    const std::string header =
+        "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","
+        "\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n";
+    data_->Write("csv/a.csv",
+                 header +
+                     "\"Topology\",\"A\",\"1\",\"i\",\"1\",\"5\",\"c\",\"AAA1\",\"e\","
+                     "\"TTHA\",\"pdf\",\"1/a.pdf\"\r\n"
+                     "\"Algebra\",\"A\",\"1\",\"i\",\"1\",\"5\",\"c\",\"BBB2\",\"e\",\"" +
+                     kTth + "\",\"pdf\",\"2/b.pdf\"\r\n");
+    window_ = &fixture_->Open();
+    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
+    window_->EditExt->setText("pdf;");
+}
+
+void ShareSourcesGuiTest::cleanup() {
+    fixture_.reset();
+    data_.reset();
+}
+
+QStringList ShareSourcesGuiTest::Column(QListView* view) const {
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, view->modelColumn()).data().toString();
+    return texts;
+}
+
+std::string ShareSourcesGuiTest::MakeShare(const QString& kind, const std::string& copy) {
+    const std::string folder = copy.substr(0, copy.find_last_of("\\/") + 1);
+    const std::string name = copy.substr(folder.size());
+    std::filesystem::create_directories(NativePath(data_->File("dc")));
+    if (kind == "HashIndex.xml") {
+        return data_->Write("dc/HashIndex.xml", "<File Name=\"" + copy + "\" Root=\"" + kTth +
+                                                    "\"/>\r\n" + "<File Name=\"" + folder +
+                                                    "notes.txt\" Root=\"TTHN\"/>\r\n");
+    }
+    if (kind == "FlylinkDC.sqlite") {
+        const std::string path = data_->File("dc/FlylinkDC.sqlite");
+        MakeDatabase(path, {"CREATE TABLE fly_path(id INTEGER PRIMARY KEY, name TEXT)",
+                            "CREATE TABLE fly_file(dic_path INTEGER, name TEXT, size INTEGER, "
+                            "tth_id INTEGER)",
+                            "CREATE TABLE fly_hash_block(tth_id INTEGER PRIMARY KEY, tth BLOB)",
+                            "INSERT INTO fly_path VALUES(1, " + Quoted(folder) + ")",
+                            "INSERT INTO fly_file VALUES(1, " + Quoted(name) + ", 1, 5)",
+                            "INSERT INTO fly_file VALUES(1, 'notes.txt', 1, 5)",
+                            "INSERT INTO fly_hash_block VALUES(5, ?1)"});
+        return path;
+    }
+    if (kind == "db.sqlite3") {
+        const std::string path = data_->File("dc/db.sqlite3");
+        MakeDatabase(path, {"CREATE TABLE hashdata(root TEXT PRIMARY KEY, size INTEGER, tthl)",
+                            "CREATE TABLE hashfiles(id INTEGER PRIMARY KEY, filename TEXT, "
+                            "tth TEXT, lastmod INTEGER)",
+                            "INSERT INTO hashdata VALUES(" + Quoted(kTth) + ", 1, x'')",
+                            "INSERT INTO hashfiles VALUES(1, " + Quoted(copy) + ", " +
+                                Quoted(kTth) + ", 0)"});
+        return path;
+    }
+    if (kind == "FileIndex") {
+        const std::string path = data_->File("dc/FileIndex");
+        leveldb::Options options;
+        options.create_if_missing = true;
+        leveldb::DB* db = nullptr;
+        if (!leveldb::DB::Open(options, NativePath(path).string(), &db).ok()) return {};
+        std::string value(1, '\x01');
+        value += std::string(8, '\0') + kRawTth + std::string("\x01\0\0\0\0\0\0\0", 8);
+        db->Put(leveldb::WriteOptions(), copy, value);
+        delete db;
+        return path;
+    }
+    // A file list names the virtual folder "Книги"; DCPlusPlus.xml beside it gives its folder.
+    data_->Write("dc/DCPlusPlus.xml",
+                 "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<DCPlusPlus><Share>"
+                 "<Directory Virtual=\"Книги\">" +
+                     folder + "</Directory></Share></DCPlusPlus>\r\n");
+    return data_->Write("dc/files.xml",
+                        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+                        "<FileListing Version=\"1\" Generator=\"DC++ 0.868\">"
+                        "<Directory Name=\"Книги\"><File Name=\"" +
+                            name + "\" Size=\"1\" TTH=\"" + kTth +
+                            "\"/></Directory></FileListing>\r\n");
+}
+
+void ShareSourcesGuiTest::everyClientsShareIsSearchedLinkedAndOpened_data() {
+    QTest::addColumn<QString>("kind");
+    for (const char* kind :
+         {"HashIndex.xml", "FlylinkDC.sqlite", "db.sqlite3", "FileIndex", "files.xml"}) {
+        QTest::newRow(kind) << QString(kind);
+    }
+}
+
+void ShareSourcesGuiTest::everyClientsShareIsSearchedLinkedAndOpened() {
+    QFETCH(QString, kind);
+    test::RecordingShell shell;
+    window_->SetShell(shell);
+    // FlylinkDC++ and AirDC++ store names lower-cased, so the copy's name is lower case.
+    const std::string copy1251 = data_->Write(Utf8ToCp1251("share/алгебра.pdf"), "x");
+    const std::string copy = Cp1251ToUtf8(copy1251);
+    const std::string share = MakeShare(kind, copy);
+    QVERIFY(!share.empty());
+    window_->EditHashIndex->setText(ToQt(share));
+
+    window_->EditPoisk->setText(U("алгебра"));
+    window_->ButtonPR->click();
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{ToQt(copy1251)});
+    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{QString::fromStdString(kTth)});
+
+    window_->EditPoisk->setText("");
+    window_->ButtonLG->click();
+    window_->ButtonLgToPR->click();
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", ToQt(copy1251)}));
+    QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено1 из 2"));
+
+    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(1, 0));
+    window_->Results->ListBoxFDOpenDoc->trigger();
+    QCOMPARE(shell.opened, std::vector<std::filesystem::path>{NativePath(copy1251)});
+}
+
+// AirDC++ locks its store while it runs: the search says so, shows nothing, and the search after
+// the client has closed loads the share.
+void ShareSourcesGuiTest::aStoreTheClientHoldsIsReportedAndLoadedByALaterSearch() {
+    const std::string copy = Cp1251ToUtf8(data_->Write("share/b.pdf", "x"));
+    const std::string store = MakeShare("FileIndex", copy);
+    window_->EditHashIndex->setText(ToQt(store));
+    window_->EditPoisk->setText("");
+    leveldb::DB* client = nullptr;
+    QVERIFY(leveldb::DB::Open(leveldb::Options(), NativePath(store).string(), &client).ok());
+
+    window_->ButtonPR->click();
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QVERIFY2(fixture_->dialogs.errors[0].contains("close the DC client and try again"),
+             qPrintable(fixture_->dialogs.errors[0]));
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{});
+    QVERIFY(window_->ButtonPR->isEnabled());
+
+    delete client;
+    window_->ButtonPR->click();
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{ToQt(copy)});
+}
+
+QTEST_MAIN(ShareSourcesGuiTest)
+#include "ShareSourcesGuiTest.moc"
