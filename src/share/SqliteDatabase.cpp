@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Cp1251.h"
@@ -14,6 +17,39 @@ std::string Utf8Name(const FilePath& path) {
     // SQLite takes UTF-8 names on every system; on Windows the native form is wide.
     const std::u8string name = path.Native().u8string();
     return std::string(reinterpret_cast<const char*>(name.data()), name.size());
+}
+
+// A database in write-ahead-log mode whose log is gone: its client closed it. Opened as usual,
+// even a reader would leave a new log and index beside it; nobody writes to it, so it is read
+// as unchanging instead, which needs neither. (A client started during the read would keep its
+// first changes in its log.)
+bool IsClosedWalDatabase(const FilePath& path) {
+    constexpr std::size_t kVersionsAt = 18;  // the header's write and read versions, 2 for WAL
+    char header[kVersionsAt + 2] = {};
+    std::ifstream file(path.Native(), std::ios::binary);
+    if (!file.read(header, sizeof header) || header[kVersionsAt] != 2) return false;
+    std::filesystem::path log = path.Native();
+    log += "-wal";
+    std::error_code error;
+    return !std::filesystem::exists(log, error) && !error;
+}
+
+// The name as a URI, every byte but letters, digits and "-._~" escaped, so that no character of
+// the path ("?", "#", "%", a drive's ":" or a leading "//") is taken for part of the URI.
+std::string ImmutableUri(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 15];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 // A larger page cache than SQLite's 2 MB: the joins look rows up in the order of the files, not
@@ -33,9 +69,12 @@ void SqliteDatabase::Closer::operator()(sqlite3* db) const {
 
 SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds busyTimeout)
     : path_(path) {
+    const bool immutable = IsClosedWalDatabase(path);
+    const std::string name = immutable ? ImmutableUri(Utf8Name(path)) : Utf8Name(path);
     sqlite3* db = nullptr;
-    const int code = sqlite3_open_v2(Utf8Name(path).c_str(), &db,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(
+        name.c_str(), &db,
+        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0), nullptr);
     // A failed open still gives a handle, which holds the message and must be closed.
     db_.reset(db);
     if (code != SQLITE_OK) {
@@ -49,6 +88,12 @@ SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds b
 void SqliteDatabase::Fail(int code) const {
     if (IsBusy(code)) {
         Fail("the database is locked by another program; close the DC client and try again");
+    }
+    // Its journal must be played back first, which a reader that never writes cannot do.
+    if (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY) {
+        Fail(
+            "the DC client stopped in the middle of a write to it; start the DC client, close it "
+            "and try again");
     }
     Fail(Utf8ToCp1251Lossy(sqlite3_errmsg(db_.get())));
 }

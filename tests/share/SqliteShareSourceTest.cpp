@@ -142,6 +142,18 @@ TEST(SqliteShareSource, EachClientsDatabaseGivesItsFiles) {
          {"c:\\книги\\война и мир.pdf", "d:\\music\\gödel.pdf"},
          {kTthA, kTthB},
          " Load... 1/4"},
+        // The client's usual journal; closed, it leaves no log beside the database, nor may we.
+        {"FlylinkDC++ with a write-ahead log",
+         Utf8ToCp1251("Флай 100% #1/FlylinkDC.sqlite"),
+         "PRAGMA journal_mode=WAL;" + kFlylinkTables + kFlylinkHashTable +
+             "INSERT INTO fly_path VALUES (1, 'c:\\книги\\');"
+             "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES"
+             " (1, 'граф.pdf', 10, 0, 1);"
+             "INSERT INTO fly_hash_block(tth_id, file_size, tth) VALUES (1, 10, " +
+             std::string(kRootA) + ");",
+         {"c:\\книги\\граф.pdf"},
+         {kTthA},
+         " Load... 1/1"},
         {"FlylinkDC++ before 2014",
          "FlylinkDC.sqlite",
          kFlylinkTables + kFlylinkOldHashTables +
@@ -208,6 +220,22 @@ std::string CutShort(const TempFolder& folder, const std::string& name) {
     return path;
 }
 
+// The database and its journal as a client that stopped in the middle of a write leaves them.
+std::string UnfinishedWrite(const TempFolder& folder, const std::string& name) {
+    TempFolder client;
+    std::string sql = kNcdcTables + "BEGIN;";
+    for (int i = 0; i < 2000; ++i) {
+        sql += "INSERT INTO hashfiles VALUES (" + std::to_string(i) + ", '/home/u/" +
+               std::to_string(i) + ".pdf', 'T', 0);";
+    }
+    const std::string path = MakeDatabase(client, name, sql + "COMMIT;");
+    ClientConnection writer(path);
+    // A small cache makes the write reach the file before its commit.
+    writer.Run("PRAGMA cache_size = 1; BEGIN; UPDATE hashfiles SET filename = filename || '.old';");
+    folder.Write(name + "-journal", client.Read(name + "-journal"));
+    return folder.Write(name, client.Read(name));
+}
+
 }  // namespace
 
 // A database that cannot be read names the file and the cause and loads nothing; once the file
@@ -226,6 +254,9 @@ TEST(SqliteShareSource, UnreadableDatabaseLoadsNothingAndTheNextLoadWorks) {
          },
          "file is not a database"},
         {"cut short", CutShort, "database disk image is malformed"},
+        {"a write the client left unfinished", UnfinishedWrite,
+         "the DC client stopped in the middle of a write to it; start the DC client, close it and "
+         "try again"},
         {"another program's database",
          [](const TempFolder& folder, const std::string& name) {
              return MakeDatabase(folder, name, "CREATE TABLE fly_other(id integer);");
@@ -252,6 +283,7 @@ TEST(SqliteShareSource, UnreadableDatabaseLoadsNothingAndTheNextLoadWorks) {
         EXPECT_TRUE(share.Empty());
 
         std::filesystem::remove(FilePath(path).Native());
+        std::filesystem::remove(FilePath(path + "-journal").Native());
         MakeDatabase(folder, "db.sqlite3", kNcdcDatabase);
         LoadShareIndex({path, "pdf;"}, share);
         EXPECT_EQ(Column(share.PrFileNames), (Lines{"/home/u/a.pdf"}));
