@@ -76,9 +76,10 @@ public:
     }
 
     void ForEachEntry(const EntryVisitor& visit) override {
+        std::string tth;  // one buffer for every record
         ForEachRecord([&](const leveldb::Slice& key, const leveldb::Slice& value) {
-            visit(std::string_view(key.data(), key.size()),
-                  TthBase32(std::string_view(value.data() + kTthAt, kTthBytes)));
+            TthBase32Into(std::string_view(value.data() + kTthAt, kTthBytes), tth);
+            visit(std::string_view(key.data(), key.size()), tth);
         });
     }
 

@@ -3,12 +3,17 @@
 #include <leveldb/options.h>
 #include <leveldb/write_batch.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RecordingSinks.h"
@@ -130,25 +135,69 @@ TEST(AirDcFileIndex, RecordsOfFilesWithTheirTthsAndTheFolderUnchanged) {
     }
 }
 
+#ifndef _WIN32
+namespace {
+
+// Another program holding the store's lock as a running client does: a POSIX record lock on
+// LOCK, kept until its input closes. Null when there is no python3 to hold it.
+std::shared_ptr<FILE> LockInAnotherProcess(const std::string& folder, const TempFolder& temp) {
+    if (std::system("python3 -c '' 2>/dev/null") != 0) return nullptr;
+    const std::string marker = temp.File("locked");
+    const std::string command =
+        "python3 -c 'import fcntl, sys; f = open(sys.argv[1], \"r+\"); "
+        "fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB); open(sys.argv[2], \"w\").close(); "
+        "sys.stdin.read()' '" +
+        folder + "/LOCK' '" + marker + "'";
+    std::shared_ptr<FILE> holder(popen(command.c_str(), "w"), [](FILE* f) { pclose(f); });
+    for (int i = 0; i < 500 && !std::filesystem::exists(marker); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    std::filesystem::remove(marker);
+    return holder;
+}
+
+}  // namespace
+#endif
+
 // While the client has the store open its lock stops the read; once it closes, the read works.
 TEST(AirDcFileIndex, StoreHeldByTheClientIsReportedAndLoadsNothing) {
-    TempFolder temp;
-    const std::string folder = WriteStore(temp);
-    auto client = OpenStore(folder, false);
-    const auto before = Contents(folder);
-    RecordingProgress progress;
-    ShareLists share;
-    const std::string message = LoadError(folder, share);
-    EXPECT_TRUE(message.starts_with("Cannot read the share data in \"" + folder +
-                                    "\": the DC client is using it ("))
-        << message;
-    EXPECT_TRUE(message.ends_with("); close the DC client and try again.")) << message;
-    EXPECT_TRUE(share.Empty());
-    EXPECT_EQ(Contents(folder), before);
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>(const std::string&, const TempFolder&)> hold;
+    } clients[] = {
+        {"in this process",
+         [](const std::string& folder, const TempFolder&) -> std::shared_ptr<void> {
+             return OpenStore(folder, false);
+         }},
+#ifndef _WIN32
+        {"in another process",
+         [](const std::string& folder, const TempFolder& temp) -> std::shared_ptr<void> {
+             return LockInAnotherProcess(folder, temp);
+         }},
+#endif
+    };
+    for (const auto& client : clients) {
+        SCOPED_TRACE(client.what);
+        TempFolder temp;
+        const std::string folder = WriteStore(temp);
+        std::shared_ptr<void> holder = client.hold(folder, temp);
+        if (holder == nullptr) continue;
+        const auto before = Contents(folder);
+        RecordingProgress progress;
+        ShareLists share;
+        const std::string message = LoadError(folder, share);
+        EXPECT_TRUE(message.starts_with("Cannot read the share data in \"" + folder +
+                                        "\": the DC client is using it ("))
+            << message;
+        EXPECT_TRUE(message.ends_with("); close the DC client and try again.")) << message;
+        EXPECT_TRUE(share.Empty());
+        EXPECT_EQ(Contents(folder), before);
 
-    client.reset();
-    LoadShareIndex({folder, ""}, share);
-    EXPECT_EQ(share.Count(), 3u);
+        holder.reset();
+        LoadShareIndex({folder, ""}, share);
+        EXPECT_EQ(share.Count(), 3u);
+    }
 }
 
 // A folder that is not a whole store gives a clear message, loads nothing and is left as it was.
