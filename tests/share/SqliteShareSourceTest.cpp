@@ -295,6 +295,7 @@ TEST(SqliteShareSource, UnreadableDatabaseLoadsNothingAndTheNextLoadWorks) {
 TEST(SqliteShareSource, DatabaseTheClientIsWritingIsReadOrReportedInTime) {
     const std::pair<const char*, std::string> journals[] = {
         {"rollback journal", "PRAGMA journal_mode=DELETE;"},
+        {"rollback journal kept between writes", "PRAGMA journal_mode=PERSIST;"},
         {"write-ahead log", "PRAGMA journal_mode=WAL;"},
     };
     for (const auto& [journal, mode] : journals) {
