@@ -36,10 +36,7 @@ void XMLCALL EndElement(void* data, const XML_Char*) {
     auto& r = *static_cast<Reading*>(data);
     if (r.inFolder && r.depth == r.shareDepth + 1) {
         r.inFolder = false;
-        std::string& path = r.realPath;
-        // "C:\Books\" and "/home/u/books/" name the same folder as without their separator.
-        while (path.size() > 1 && (path.back() == '\\' || path.back() == '/')) path.pop_back();
-        if (!path.empty()) r.folders[r.virtualName].push_back(path);
+        if (!r.realPath.empty()) r.folders[r.virtualName].push_back(r.realPath);
     }
     if (r.depth == r.shareDepth) r.shareDepth = 0;
     --r.depth;

@@ -25,6 +25,12 @@ constexpr std::string_view kClientSettings = "DCPlusPlus.xml";
 // The window is kept alive this often while a list is read.
 constexpr std::size_t kPumpEvery = 4096;
 
+// Appends a folder and its separator to path; a disk's root ("/", "C:\\") has its own.
+void AppendFolder(std::string& path, std::string_view folder) {
+    path.append(folder);
+    if (folder.empty() || !IsPathSeparator(folder.back())) path += kPathSeparator;
+}
+
 // The entries of a file list, gathered by Expat's callbacks: the path of each file (its folders
 // and its name) and its TTH.
 class ListReading {
@@ -79,8 +85,7 @@ private:
     void EnterTopFolder(std::string_view name) {
         const auto found = realFolders_.find(std::string(name));
         candidates_ = found == realFolders_.end() ? nullptr : &found->second;
-        path_.append(candidates_ != nullptr ? std::string_view(candidates_->front()) : name);
-        path_ += kPathSeparator;
+        AppendFolder(path_, candidates_ != nullptr ? candidates_->front() : name);
         belowTop_ = path_.size();
     }
 
@@ -105,8 +110,8 @@ private:
         if (candidates_ == nullptr || candidates_->size() < 2) return path_;
         const std::string_view below = std::string_view(path_).substr(belowTop_);
         for (const std::string& real : *candidates_) {
-            probe_.assign(real);
-            probe_ += kPathSeparator;
+            probe_.clear();
+            AppendFolder(probe_, real);
             probe_.append(below);
             const std::size_t folderLength = probe_.size();
             probe_.append(file);

@@ -94,25 +94,25 @@ TEST(FileList, PackedPlainAndMultiStreamListsGiveTheirVirtualPaths) {
 }
 
 // The client's settings name the real folders: a folder of two real ones takes the one that
-// holds the file, else the first; a trailing separator is not doubled.
+// holds the file, else the first; a trailing separator, or a disk's root, is not doubled.
 TEST(FileList, ClientSettingsBesideTheListGiveRealFolders) {
     TempFolder folder;
     const std::string first = Cp1251ToUtf8(folder.File("disk1/books"));
     const std::string second = Cp1251ToUtf8(folder.File("disk2/books"));
-    const std::string music = Cp1251ToUtf8(folder.File("music"));
+    const std::string root(1, kPathSeparator);
     folder.Write("disk1/books/other.pdf", "x");
     folder.Write("disk2/books/Tom & Jerry.pdf", "x");
     folder.Write("DCPlusPlus.xml",
                  "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
                  "<DCPlusPlus>\r\n<Settings><Nick>me</Nick></Settings>\r\n<Share>\r\n"
                  "\t<Directory Virtual=\"Books\">" +
-                     first +
+                     first + kPathSeparator +
                      "</Directory>\r\n"
                      "\t<Directory Virtual=\"Books\">" +
                      second +
                      "</Directory>\r\n"
                      "\t<Directory Virtual=\"Music\" Incoming=\"0\">" +
-                     music + kPathSeparator +
+                     root +
                      "</Directory>\r\n"
                      "</Share>\r\n<ShareExcluded><Directory>/tmp</Directory></ShareExcluded>\r\n"
                      "</DCPlusPlus>\r\n");
@@ -120,9 +120,8 @@ TEST(FileList, ClientSettingsBesideTheListGiveRealFolders) {
     RecordingProgress progress;
     ShareLists share;
     LoadShareIndex({list, "pdf;djvu;"}, share);
-    EXPECT_EQ(Originals(share),
-              (Lines{second + Native("/Tom & Jerry.pdf"), first + Native("/Книги/Гёдель.DJVU"),
-                     music + Native("/a.pdf")}));
+    EXPECT_EQ(Originals(share), (Lines{second + Native("/Tom & Jerry.pdf"),
+                                       first + Native("/Книги/Гёдель.DJVU"), Native("/a.pdf")}));
     EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHA", "TTHB", "TTHD"}));
 }
 
