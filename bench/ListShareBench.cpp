@@ -25,37 +25,21 @@
 #include "ChildProcess.h"
 #include "Median.h"
 #include "QuietSinks.h"
+#include "TigerRoots.h"
 #include "platform/FilePath.h"
 #include "platform/Progress.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
 #include "share/ShareSourceReaders.h"
+#include "share/TthBase32.h"
 
 namespace {
 
 using vorlat::bench::Median;
 using vorlat::bench::ProcessCpuSeconds;
+using vorlat::bench::RandomTigerRoot;
 
 constexpr std::size_t kFilesPerFolder = 500;
-
-std::string RawRoot(std::mt19937_64& random) {
-    std::string root(24, '\0');
-    for (char& c : root) c = static_cast<char>(random());
-    return root;
-}
-
-std::string Base32(const std::string& raw) {
-    static constexpr char kBase32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-    std::string text;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (const char c : raw) {
-        buffer = (buffer << 8) | static_cast<unsigned char>(c);
-        for (bits += 8; bits >= 5;) text += kBase32[(buffer >> (bits -= 5)) & 31];
-    }
-    if (bits > 0) text += kBase32[(buffer << (5 - bits)) & 31];
-    return text;
-}
 
 // Packs a file with libbz2 at level 9, as the clients write their lists.
 void Bzip2File(const std::string& from, const std::string& to) {
@@ -97,12 +81,12 @@ void WriteData(const std::string& data, std::uint64_t entries) {
             }
             list << "\t\t<Directory Name=\"" << folder << " Математика\">\r\n";
         }
-        const std::string raw = RawRoot(random);
+        const std::string raw = RandomTigerRoot(random);
         const std::string name = std::to_string(i) + " Основы теории графов & задачи.pdf";
         std::string escaped = name;
         escaped.replace(escaped.find('&'), 1, "&amp;");
         list << "\t\t\t<File Name=\"" << escaped << "\" Size=\"" << 100000 + i << "\" TTH=\""
-             << Base32(raw) << "\" TS=\"1600000000\"/>\r\n";
+             << vorlat::TthBase32(raw) << "\" TS=\"1600000000\"/>\r\n";
         std::string value(1, '\1');
         value.append(8, '\0');
         value += raw;

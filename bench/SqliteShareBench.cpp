@@ -22,15 +22,18 @@
 #include "ChildProcess.h"
 #include "Median.h"
 #include "QuietSinks.h"
+#include "TigerRoots.h"
 #include "platform/Progress.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
+#include "share/TthBase32.h"
 
 namespace {
 
 using vorlat::bench::Median;
 using vorlat::bench::ProcessCpuSeconds;
 using vorlat::bench::QuietProgress;
+using vorlat::bench::RandomTigerRoot;
 
 // The queries the clients' tables are read with, as the command-line tool runs them.
 constexpr const char* kFlylinkQuery =
@@ -73,24 +76,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-std::string Root(std::mt19937_64& random) {
-    std::string root(24, '\0');
-    for (char& c : root) c = static_cast<char>(random());
-    return root;
-}
-
-std::string Base32(const std::string& raw) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
-    std::string text;
-    unsigned buffer = 0;
-    int bits = 0;
-    for (const char c : raw) {
-        buffer = (buffer << 8) | static_cast<unsigned char>(c);
-        for (bits += 8; bits >= 5;) text += kAlphabet[(buffer >> (bits -= 5)) & 31];
-    }
-    return text + kAlphabet[(buffer << (5 - bits)) & 31];
-}
-
 std::string FileName(std::uint64_t i) {
     return std::to_string(i) + " основы теории графов и задачи.pdf";
 }
@@ -128,7 +113,7 @@ void WriteFlylink(const std::string& path, std::uint64_t entries) {
             sqlite3_bind_text(folder, 2, name.c_str(), -1, SQLITE_TRANSIENT);
             db.Insert(folder);
         }
-        const std::string root = Root(random);
+        const std::string root = RandomTigerRoot(random);
         sqlite3_bind_int64(hash, 1, id);
         sqlite3_bind_blob(hash, 2, tree.data(), static_cast<int>(tree.size()), SQLITE_STATIC);
         sqlite3_bind_int64(hash, 3, id * 1000);
@@ -161,7 +146,7 @@ void WriteNcdc(const std::string& path, std::uint64_t entries) {
     const std::string leaves(24 * 16, 'L');
     for (std::uint64_t i = 0; i < entries; ++i) {
         const auto id = static_cast<sqlite3_int64>(i + 1);
-        const std::string tth = Base32(Root(random));
+        const std::string tth = vorlat::TthBase32(RandomTigerRoot(random));
         sqlite3_bind_text(data, 1, tth.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(data, 2, id * 1000);
         sqlite3_bind_blob(data, 3, leaves.data(), static_cast<int>(leaves.size()), SQLITE_STATIC);

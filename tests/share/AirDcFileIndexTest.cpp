@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "RecordingSinks.h"
+#include "ShareSupport.h"
 #include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -85,22 +86,6 @@ std::map<std::string, std::string> Contents(const std::string& folder) {
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return files;
-}
-
-Lines Column(const TextColumn& column) {
-    Lines texts;
-    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
-    return texts;
-}
-
-Lines Originals(const ShareLists& share) {
-    Lines names;
-    for (std::size_t i = 0; i < share.Count(); ++i) names.push_back(share.OriginalName(i));
-    return names;
-}
-
-std::string Loading() {
-    return Utf8ToCp1251(" Загрузка в память данных ...");
 }
 
 // The message of the error LoadShareIndex throws, or "no error".

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingSinks.h"
+#include "ShareSupport.h"
 #include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
@@ -45,22 +46,6 @@ const std::string kList =
 
 std::string Native(std::string path) {
     return ToNativeSeparators(path);
-}
-
-Lines Column(const TextColumn& column) {
-    Lines texts;
-    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
-    return texts;
-}
-
-Lines Originals(const ShareLists& share) {
-    Lines names;
-    for (std::size_t i = 0; i < share.Count(); ++i) names.push_back(share.OriginalName(i));
-    return names;
-}
-
-std::string Loading() {
-    return Utf8ToCp1251(" Загрузка в память данных ...");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RecordingSinks.h"
+#include "ShareSupport.h"
 #include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
@@ -22,12 +23,6 @@ namespace {
 
 std::string Entry(const std::string& name, const std::string& tth) {
     return "\t<File Name=\"" + name + "\" TimeStamp=\"1\" Root=\"" + tth + "\"/>\r\n";
-}
-
-Lines Column(const TextColumn& column) {
-    Lines texts;
-    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
-    return texts;
 }
 
 }  // namespace

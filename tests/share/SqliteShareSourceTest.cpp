@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RecordingSinks.h"
+#include "ShareSupport.h"
 #include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
@@ -99,18 +100,6 @@ std::set<std::string> FolderListing(const std::filesystem::path& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         names.insert(entry.path().filename().string());
     }
-    return names;
-}
-
-Lines Column(const TextColumn& column) {
-    Lines texts;
-    for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);
-    return texts;
-}
-
-Lines Originals(const ShareLists& share) {
-    Lines names;
-    for (std::size_t i = 0; i < share.Count(); ++i) names.push_back(share.OriginalName(i));
     return names;
 }
 

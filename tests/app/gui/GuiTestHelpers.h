@@ -2,14 +2,24 @@
 
 #include <QEvent>
 #include <QList>
+#include <QListView>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace vorlat::test {
 
 inline QString U(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// The rows a view shows, from its own column of the model.
+inline QStringList Column(QListView* view) {
+    QStringList texts;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        texts << view->model()->index(row, view->modelColumn()).data().toString();
+    return texts;
 }
 
 // Records the enabled state of a widget at every change, to see a command's frame at work.

@@ -24,6 +24,7 @@
 #include "platform/Paths.h"
 
 using namespace vorlat;
+using vorlat::test::Column;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
 using vorlat::test::WindowFixture;
@@ -59,7 +60,6 @@ private slots:
     void magnetLinkOpeningAndAddressesGoThroughTheDesktop();
 
 private:
-    QStringList Column(QListView* view) const;
     void Search(const QString& expression);
 
     std::unique_ptr<WindowFixture> fixture_;
@@ -82,13 +82,6 @@ void SearchGuiTest::init() {
 void SearchGuiTest::cleanup() {
     fixture_.reset();
     data_.reset();
-}
-
-QStringList SearchGuiTest::Column(QListView* view) const {
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, view->modelColumn()).data().toString();
-    return texts;
 }
 
 void SearchGuiTest::Search(const QString& expression) {

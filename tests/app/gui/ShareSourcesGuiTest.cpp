@@ -21,6 +21,7 @@
 #include "share/TthBase32.h"
 
 using namespace vorlat;
+using vorlat::test::Column;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
 using vorlat::test::WindowFixture;
@@ -76,7 +77,6 @@ private slots:
     void aStoreTheClientHoldsIsReportedAndLoadedByALaterSearch();
 
 private:
-    QStringList Column(QListView* view) const;
     // Writes the share data of the named kind listing `copy` (UTF-8) and returns what the
     // settings name.
     std::string MakeShare(const QString& kind, const std::string& copy);
@@ -106,13 +106,6 @@ void ShareSourcesGuiTest::init() {
 void ShareSourcesGuiTest::cleanup() {
     fixture_.reset();
     data_.reset();
-}
-
-QStringList ShareSourcesGuiTest::Column(QListView* view) const {
-    QStringList texts;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        texts << view->model()->index(row, view->modelColumn()).data().toString();
-    return texts;
 }
 
 std::string ShareSourcesGuiTest::MakeShare(const QString& kind, const std::string& copy) {

@@ -15,6 +15,7 @@
 #include "platform/TextLines.h"
 
 using namespace vorlat;
+using vorlat::test::Column;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
 using vorlat::test::WindowFixture;
@@ -34,7 +35,6 @@ private slots:
     void queueCommands();
 
 private:
-    QStringList Column(QListView* view) const;
     void Search(const QString& expression);
     std::filesystem::path Example(const char* name) const;
 
@@ -59,13 +59,6 @@ void TourGuiTest::cleanupTestCase() {
 
 std::filesystem::path TourGuiTest::Example(const char* name) const {
     return (NativePath(examples_->Path()) / name).lexically_normal();
-}
-
-QStringList TourGuiTest::Column(QListView* view) const {
-    QStringList rows;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        rows << view->model()->index(row, 0).data().toString();
-    return rows;
 }
 
 void TourGuiTest::Search(const QString& expression) {
