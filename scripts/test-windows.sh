@@ -15,6 +15,8 @@ curl_archive="${VORLAT_CURL_MINGW:-$root/../shared/windows/curl-mingw.tar.xz}"
 curl=/opt/curl-mingw
 share_archive="${VORLAT_SHARE_LIBS_MINGW:-$root/../shared/windows/share-libs-mingw.tar.xz}"
 share_libs=/opt/share-libs-mingw
+archive_archive="${VORLAT_ARCHIVE_LIBS_MINGW:-$root/../shared/windows/archive-libs-mingw.tar.xz}"
+archive_libs=/opt/archive-libs-mingw
 
 bash scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest \
     locales xz-utils fonts-dejavu-core qt6-base-dev qt6-base-dev-tools xvfb xauth
@@ -37,6 +39,8 @@ unpack() {
 unpack "$curl_archive" "$curl"
 # SQLite, LevelDB with Snappy, bzip2 and Expat, static, for reading the DC clients' share data.
 unpack "$share_archive" "$share_libs"
+# libarchive with zlib, liblzma and bzip2, static, for the library's packed dumps.
+unpack "$archive_archive" "$archive_libs"
 
 build=build/windows
 [ -f "$qt_archive" ] || build=build/windows-core
@@ -48,14 +52,15 @@ if [ -f "$qt_archive" ]; then
         -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_CROSSCOMPILING_EMULATOR=/usr/lib/wine/wine64 \
         -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest -DVORLAT_WINDOWS_QT_DIR="$qt" \
-        -DCURL_DIR="$curl/lib/cmake/CURL" -DQT_ADDITIONAL_PACKAGES_PREFIX_PATH="$share_libs"
+        -DCURL_DIR="$curl/lib/cmake/CURL" \
+        -DQT_ADDITIONAL_PACKAGES_PREFIX_PATH="$share_libs;$archive_libs"
     export WINEPATH="Z:${qt//\//\\}\\bin;Z:${curl//\//\\}\\bin"
 else
     echo "No Qt for MinGW at $qt_archive: building and testing the core only."
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
         -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVORLAT_BUILD_GUI=OFF \
         -DVORLAT_GTEST_SOURCE_DIR=/usr/src/googletest -DCURL_DIR="$curl/lib/cmake/CURL" \
-        -DCMAKE_FIND_ROOT_PATH="$share_libs"
+        -DCMAKE_FIND_ROOT_PATH="$share_libs;$archive_libs"
     runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
     export WINEPATH="Z:${runtime//\//\\};Z:\\usr\\x86_64-w64-mingw32\\lib;Z:${curl//\//\\}\\bin"
 fi

@@ -8,6 +8,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 # The real DC client whose share data one test reads, and the TTHs it is checked against.
 bash scripts/install-deps.sh ncdc rhash tmux
+# The database server that writes the dumps the import is checked against, and the packers and
+# the source package of libarchive (its RAR samples) that the archive tests use.
+bash scripts/install-deps.sh mariadb-server mariadb-client libarchive-tools gzip bzip2 xz-utils \
+    perl
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_SANITIZE=ON -DBUILD_TESTING=ON \
     -DVORLAT_BUILD_BENCH=ON

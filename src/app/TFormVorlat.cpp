@@ -121,6 +121,11 @@ void TFormVorlat::BuildDialogComponents() {
     const QString txtFilter = "*.txt (*.txt);;*.* (*)";
     SaveDialogUrl = {QString(), txtFilter, "txt", QString()};
     SaveDialogWrj = {QString(), "*.wjr (*.wjr);;*.* (*)", "wjr", QString()};
+    OpenDialogDump = {QString(),
+                      "libgen.rar (libgen.rar);;libgen_compact.rar (libgen_compact.rar);;"
+                      "fiction.rar (fiction.rar);;*.sql (*.sql);;*.7z (*.7z);;*.zip (*.zip);;"
+                      "*.gz (*.gz);;*.* (*)",
+                      QString(), QString()};
     // Every client's share data: DC++'s family keeps HashIndex.xml, FlylinkDC++ and ncdc an
     // SQLite database, AirDC++ a LevelDB folder (picked by its CURRENT file), any a file list.
     OpenDialogHashIndex = {QString(),

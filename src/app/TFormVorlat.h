@@ -86,6 +86,8 @@ public:
     QLineEdit* EditDirCSV = nullptr;
     QCheckBox* CBoxUtf8ToAnsi = nullptr;
     QCheckBox* CkBoxFilename = nullptr;
+    QLineEdit* EditDumpFile = nullptr;
+    QPushButton* ButtonImportDump = nullptr;
     LogView* MemoLog = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;
@@ -189,6 +191,8 @@ private:
     void ButtonGetDirTTHClick();
     void ButtonGetNameFileZadanClick();
     void ButtonGetDirCSVClick();
+    void ButtonGetDumpFileClick();
+    void ButtonImportDumpClick();
     void ButtonStartClick();
     void ButtonStopClick();
     void ButtonExitClick();
@@ -200,6 +204,8 @@ private:
     QGroupBox* GroupBoxURL = nullptr;
     QGroupBox* GroupBoxLoadFromCSV = nullptr;
     QPushButton* ButtonGetDirCSV = nullptr;
+    QGroupBox* GroupBoxDump = nullptr;
+    QPushButton* ButtonGetDumpFile = nullptr;
     QGroupBox* GroupBoxLog = nullptr;
     QFrame* PanelControl = nullptr;
 
@@ -251,7 +257,8 @@ private:
     void LoadCatalog();
     void LoadShareIndex();
     void FilterByLocalFiles(bool wish);
-    // The search tab's commands that rebuild the rows, disabled while one runs.
+    // The search tab's commands that rebuild the rows, and the import that replaces the
+    // catalogue, disabled while one runs.
     std::vector<QWidget*> SearchCommands() const;
     // The selected entry of CBoxMirrorLG, when one is.
     std::optional<std::string> SelectedMirror() const;
@@ -309,6 +316,7 @@ private:
     // Dialog components.
     FileDialogSpec SaveDialogUrl;
     FileDialogSpec SaveDialogWrj;
+    FileDialogSpec OpenDialogDump;
     FileDialogSpec OpenDialogHashIndex;
     FileDialogSpec OpenDialogPathDC;
     ColorDialogState ColorDialog;

@@ -11,9 +11,12 @@
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/QtText.h"
+#include "app/ResultListModel.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
 #include "catalog/DownloadListBuilder.h"
+#include "dump/ImportDump.h"
 #include "settings/SiteNames.h"
 
 namespace vorlat {
@@ -69,6 +72,19 @@ void TFormVorlat::BuildDownloadListTab() {
     }
     column->addWidget(GroupBoxLoadFromCSV);
 
+    GroupBoxDump = Group(GroupBox1, "GroupBoxDump",
+                         " Дамп базы Library Genesis (libgen.rar, libgen_compact.rar, fiction.rar, "
+                         "*.sql, *.7z, *.zip, *.gz) ");
+    EditDumpFile = Edit(GroupBoxDump, "EditDumpFile", QString());
+    ButtonGetDumpFile = PickButton(GroupBoxDump, "ButtonGetDumpFile");
+    ButtonImportDump = Button(GroupBoxDump, "ButtonImportDump", "Импорт в папку CSV");
+    {
+        QHBoxLayout* row = EditRow(EditDumpFile, ButtonGetDumpFile);
+        row->addWidget(ButtonImportDump);
+        GroupBoxDump->setLayout(row);
+    }
+    column->addWidget(GroupBoxDump);
+
     GroupBoxLog = Group(GroupBox1, "GroupBoxLog", "Log");
     MemoLog = LogIn(GroupBoxLog, "MemoLog");
     MemoLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -91,6 +107,8 @@ void TFormVorlat::BuildDownloadListTab() {
         {ButtonGetDirTTH, &TFormVorlat::ButtonGetDirTTHClick},
         {ButtonGetNameFileZadan, &TFormVorlat::ButtonGetNameFileZadanClick},
         {ButtonGetDirCSV, &TFormVorlat::ButtonGetDirCSVClick},
+        {ButtonGetDumpFile, &TFormVorlat::ButtonGetDumpFileClick},
+        {ButtonImportDump, &TFormVorlat::ButtonImportDumpClick},
         {ButtonStart, &TFormVorlat::ButtonStartClick},
         {ButtonStop, &TFormVorlat::ButtonStopClick},
         {ButtonExit, &TFormVorlat::ButtonExitClick},
@@ -105,12 +123,32 @@ void TFormVorlat::ButtonGetDirCSVClick() {
     ChooseFolderInto(*EditDirCSV);
 }
 
+void TFormVorlat::ButtonGetDumpFileClick() {
+    ChooseFileInto(OpenDialogDump, false, *EditDumpFile);
+}
+
+void TFormVorlat::ButtonImportDumpClick() {
+    // The catalogue folder changes under the import: the download list, which reads it, and the
+    // search commands, which load it, wait until it is done.
+    LongOperationFrame frame(*this, {ButtonImportDump, ButtonStart});
+    ResultsPanel::BusyScope busy(*Results, SearchCommands());
+    DumpImportOptions options;
+    options.dump = FromQt(EditDumpFile->text());
+    options.csvFolder = FromQt(EditDirCSV->text());
+    MemoLogLog().Clear();
+    if (!ImportDump(options, MemoLogLog(), StopRequested)) return;
+    // The folder holds another catalogue now: the next search loads it. The rows point into the
+    // old one, so they go with it.
+    Results->ResultLists->Clear();
+    catalog_.Clear();
+}
+
 void TFormVorlat::ButtonGetNameFileZadanClick() {
     ChooseFileInto(SaveDialogUrl, true, *EditNameFileZadan);
 }
 
 void TFormVorlat::ButtonStartClick() {
-    LongOperationFrame frame(*this, {ButtonStart});
+    LongOperationFrame frame(*this, {ButtonStart, ButtonImportDump});
     DownloadListOptions options;
     options.csvFolder = FromQt(EditDirCSV->text());
     options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();

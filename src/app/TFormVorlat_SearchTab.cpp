@@ -103,8 +103,8 @@ void TFormVorlat::BuildSearchTab() {
 }
 
 std::vector<QWidget*> TFormVorlat::SearchCommands() const {
-    return {ButtonLG,           ButtonPR,          ButtonLgToPR,
-            ButtonTestFilesYes, ButtonTestFilesNo, ButtonPoiskInFind};
+    return {ButtonLG,          ButtonPR,          ButtonLgToPR,    ButtonTestFilesYes,
+            ButtonTestFilesNo, ButtonPoiskInFind, ButtonImportDump};
 }
 
 void TFormVorlat::LoadCatalog() {

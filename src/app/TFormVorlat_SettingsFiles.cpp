@@ -42,6 +42,7 @@ SettingsValues TFormVorlat::ReadSettingsFromControls() const {
     for (const EditBinding& binding : kEdits) {
         values.*binding.value = FromQt((this->*binding.edit)->text());
     }
+    values.EditDumpFile = FromQt(EditDumpFile->text());
     values.RadioGroupNFInMagnet = RadioGroupNFInMagnet->ItemIndex();
     values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     values.CkBoxFilename = CkBoxFilename->isChecked();
@@ -56,6 +57,7 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     for (const EditBinding& binding : kEdits) {
         (this->*binding.edit)->setText(ToQt(values.*binding.value));
     }
+    EditDumpFile->setText(ToQt(values.EditDumpFile));
     CBoxUtf8ToAnsi->setChecked(values.CBoxUtf8ToAnsi);
     CkBoxFilename->setChecked(values.CkBoxFilename);
     RadioGroupNFInMagnet->SetItemIndex(values.RadioGroupNFInMagnet);

@@ -37,6 +37,7 @@ constexpr const char* kListFontKey = "ListBoxFind.Font";
 constexpr const char* kListColorKey = "ListBoxFind.Color";
 constexpr const char* kMemoFontKey = "MemoFulN.Font";
 constexpr const char* kMemoColorKey = "MemoFulN.Color";
+constexpr const char* kDumpFileKey = "EditDumpFile.Text";
 
 std::string Line(const char* key, std::string_view value) {
     std::string line(key);
@@ -67,7 +68,7 @@ void ApplyIfSet(const std::vector<std::string>& lines, const char* key, std::str
 
 std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     std::vector<std::string> lines;
-    lines.reserve(std::size(kTextSettings) + 7);
+    lines.reserve(std::size(kTextSettings) + 8);
     for (const auto& setting : kTextSettings)
         lines.push_back(Line(setting.key, values.*setting.field));
     lines.push_back(Line(kMagnetNameKey, std::to_string(values.RadioGroupNFInMagnet)));
@@ -77,11 +78,13 @@ std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     lines.push_back(Line(kListColorKey, std::to_string(values.ListBoxFindColor)));
     lines.push_back(Line(kMemoFontKey, FontToText(values.MemoFulNFont)));
     lines.push_back(Line(kMemoColorKey, std::to_string(values.MemoFulNColor)));
+    lines.push_back(Line(kDumpFileKey, values.EditDumpFile));
     return lines;
 }
 
 std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsValues& values) {
     for (const auto& setting : kTextSettings) values.*setting.field = ValueOf(lines, setting.key);
+    values.EditDumpFile = ValueOf(lines, kDumpFileKey);
 
     using Value = const std::string&;
     std::string firstError;

@@ -26,6 +26,8 @@ struct SettingsValues {
     ColorNumber ListBoxFindColor = kSystemColorWindow;
     FontSpec MemoFulNFont;
     ColorNumber MemoFulNColor = kSystemColorWindow;
+    // Added later: its line follows the others, so a file written before it still reads.
+    std::string EditDumpFile;
 
     bool operator==(const SettingsValues&) const = default;
 };
@@ -48,7 +50,7 @@ inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
 inline constexpr const char* kRootListFileName = "RootLG.txt";
 inline constexpr const char* kMirrorListFileName = "MirrorLG.txt";
 
-// The 17 "key=value" lines of the settings file, in their fixed order.
+// The 18 "key=value" lines of the settings file, in their fixed order.
 std::vector<std::string> SettingsToLines(const SettingsValues& values);
 
 // Applies the lines of a settings file to values. The ten texts are set also when a key is

@@ -162,7 +162,7 @@ TEST(FontText, StrToIntAcceptsSignedDecimalInIntRangeOnly) {
     }
 }
 
-TEST(Settings, DefaultsGiveTheSeventeenLinesInOrder) {
+TEST(Settings, DefaultsGiveTheEighteenLinesInOrder) {
     const Lines expected = {
         "EditDirTTH.Text=",
         "EditDirCSV.Text=",
@@ -181,6 +181,7 @@ TEST(Settings, DefaultsGiveTheSeventeenLinesInOrder) {
         "ListBoxFind.Color=-16777211",
         "MemoFulN.Font=" + kWindowFontText,
         "MemoFulN.Color=-16777211",
+        "EditDumpFile.Text=",
     };
     EXPECT_EQ(SettingsToLines(SettingsValues{}), expected);
 }

@@ -13,6 +13,7 @@
 #include "app/LogView.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
+#include "settings/Settings.h"
 
 using namespace vorlat;
 using vorlat::test::EnabledRecorder;
@@ -144,7 +145,9 @@ void ProxyTestGuiTest::atOnceStartsAtOneAndIsNotStored() {
     window_->CBoxTestYandex->setChecked(true);
     fixture_->Close();
 
-    QCOMPARE(SplitLines(fixture_->Read("OpsVorlat.txt")).size(), std::size_t{17});
+    // The settings file has its own lines only, none for the spin box.
+    QCOMPARE(SplitLines(fixture_->Read("OpsVorlat.txt")).size(),
+             SettingsToLines(SettingsValues{}).size());
     window_ = &fixture_->Open();
     QCOMPARE(window_->findChild<QSpinBox*>("SpinEditAtOnce")->value(), 1);
     QVERIFY(!window_->CBoxTestYandex->isChecked());

@@ -51,6 +51,7 @@ const std::string kDefaultSettings = CrLf({
     "ListBoxFind.Color=-16777211",
     "MemoFulN.Font=-16777208|-15|Tahoma|0|96|11|nnnn",
     "MemoFulN.Color=-16777211",
+    "EditDumpFile.Text=",
 });
 
 // Every setting away from its initial value, in the written form.
@@ -72,6 +73,7 @@ const std::string kChangedSettings = CrLf({
     "ListBoxFind.Color=8388608",
     "MemoFulN.Font=-16777208|-16|Arial|1|96|12|yynn",
     "MemoFulN.Color=-16777201",
+    "EditDumpFile.Text=/data/дампы/libgen.rar",
 });
 
 }  // namespace

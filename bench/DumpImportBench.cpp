@@ -1,0 +1,242 @@
+// The import of a database dump shaped like the library's: `hashes` then `updated` with their
+// real column lists, extended INSERTs of about 1 MB, as mysqldump writes them.
+//
+//   dump_import_bench [--data DIR] [--records N] [--repeat R]
+//
+// Each round imports the .sql and its .gz and runs the baselines beside them: `wc -l` over the
+// .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system). The peak memory of
+// an import of the .sql is measured in a child process. Exits 2 when a median ratio misses its
+// target: the .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under
+// 100 MB plus 64 bytes per hashes row.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchSetup.h"
+#include "ChildProcess.h"
+#include "Median.h"
+#include "QuietSinks.h"
+#include "dump/ImportDump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using vorlat::bench::Median;
+
+constexpr const char* kUpdatedColumns[] = {
+    "ID", "Title", "VolumeInfo", "Series", "Periodical", "Author", "Year", "Edition", "Publisher",
+    "City", "Pages", "PagesInFile", "Language", "Topic", "Library", "Issue", "Identifier", "ISSN",
+    "ASIN", "UDC", "LBC", "DDC", "LCC", "Doi", "Googlebookid", "OpenLibraryID", "Commentary",
+    "DPI", "Color", "Cleaned", "Orientation", "Paginated", "Scanned", "Bookmarked", "Searchable",
+    "Filesize", "Extension", "MD5", "Generic", "Visible", "Locator", "Local", "TimeAdded",
+    "TimeLastModified", "Coverurl", "Tags", "IdentifierWODash"};
+constexpr const char* kHashColumns[] = {"md5",  "crc32",   "edonkey", "aich",   "sha1",
+                                        "tth",  "torrent", "btih",    "sha256", "ipfs_cid"};
+
+const char* const kWords[] = {"algebra", "linear", "theory", "of", "and", "the", "introduction",
+                              "физика", "основы", "теории", "математика", "курс", "it's",
+                              "methods", "analysis", "systems", "\"quoted\"", "история"};
+
+class DumpWriter {
+public:
+    explicit DumpWriter(const std::string& path) : out_(path, std::ios::binary) {}
+
+    void Table(const char* name, const char* const* columns, std::size_t count) {
+        Flush();
+        out_ << "DROP TABLE IF EXISTS `" << name << "`;\n/*!40101 SET character_set_client = "
+             << "utf8 */;\nCREATE TABLE `" << name << "` (\n";
+        for (std::size_t i = 0; i < count; ++i)
+            out_ << "  `" << columns[i] << "` varchar(200) DEFAULT '',\n";
+        out_ << "  PRIMARY KEY (`" << columns[0] << "`)\n) ENGINE=MyISAM DEFAULT CHARSET=utf8;\n"
+             << "LOCK TABLES `" << name << "` WRITE;\n";
+        table_ = name;
+    }
+    void Row(const std::string& values) {
+        if (statement_.empty())
+            statement_ = "INSERT INTO `" + table_ + "` VALUES (";
+        else
+            statement_ += ",(";
+        statement_ += values;
+        statement_ += ')';
+        if (statement_.size() > (1 << 20)) Flush();
+    }
+    void Flush() {
+        if (statement_.empty()) return;
+        out_ << statement_ << ";\n";
+        statement_.clear();
+    }
+    void End() {
+        Flush();
+        out_ << "UNLOCK TABLES;\n-- Dump completed\n";
+    }
+
+private:
+    std::ofstream out_;
+    std::string table_;
+    std::string statement_;
+};
+
+std::string Hex(std::mt19937_64& random, int digits, bool upper) {
+    const char* set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (char& c : text) c = set[random() & 15];
+    return text;
+}
+
+std::string Base32(std::mt19937_64& random, int letters) {
+    std::string text(static_cast<std::size_t>(letters), 'A');
+    for (char& c : text) c = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"[random() & 31];
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'' || c == '"' || c == '\\') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string Words(std::mt19937_64& random, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i) text += ' ';
+        text += kWords[random() % std::size(kWords)];
+    }
+    return text;
+}
+
+// The MD5 of record i, the same in both tables.
+std::string Md5Of(std::uint64_t i) {
+    std::mt19937_64 random(i * 2654435761u + 7);
+    return Hex(random, 32, true);
+}
+
+void GenerateDump(const std::string& path, std::uint64_t records) {
+    std::mt19937_64 random(42);
+    DumpWriter dump(path);
+    dump.Table("hashes", kHashColumns, std::size(kHashColumns));
+    for (std::uint64_t i = 1; i <= records; ++i) {
+        if (i % 50 == 0) continue;  // 2 % of the files have no hashes row
+        std::string row = Quoted(Md5Of(i));
+        row += "," + Quoted(Hex(random, 8, true)) + "," + Quoted(Hex(random, 32, true)) + "," +
+               Quoted(Base32(random, 32)) + "," + Quoted(Hex(random, 40, true)) + "," +
+               Quoted(Base32(random, 39)) + ",''," + Quoted(Hex(random, 40, true)) + "," +
+               Quoted(Hex(random, 64, false)) + ",''";
+        dump.Row(row);
+    }
+    dump.Table("updated", kUpdatedColumns, std::size(kUpdatedColumns));
+    for (std::uint64_t i = 1; i <= records; ++i) {
+        std::string row = std::to_string(i);
+        row += "," + Quoted(Words(random, 3 + int(random() % 8))) + ",'','',''," +
+               Quoted(Words(random, 2)) + "," + Quoted(std::to_string(1950 + random() % 70)) +
+               ",''," + Quoted(Words(random, 1)) + ",''," + Quoted(std::to_string(random() % 900)) +
+               "," + std::to_string(random() % 900) + ",'English','','','',"
+               "'978-5-" + std::to_string(random() % 100000) + "'" +
+               ",'','','','','','','','','','',0,'','','','','','','',"
+               + std::to_string(random() % 50000000) + ",'pdf'," + Quoted(Md5Of(i)) + ",''," +
+               (i % 100 == 0 ? "'ban'" : "''") + ",'',0,'2012-01-01 00:00:00',"
+               "'2014-01-01 00:00:00','covers/" + std::to_string(i - i % 1000) + "/x.jpg','',''";
+        dump.Row(row);
+    }
+    dump.End();
+}
+
+double ImportCpuSeconds(const std::string& dump, const std::string& folder) {
+    fs::remove_all(folder);
+    vorlat::bench::QuietLog log;
+    bool stop = false;
+    const double before = vorlat::bench::ProcessCpuSeconds();
+    if (!vorlat::ImportDump({dump, folder}, log, stop)) std::exit(1);
+    return vorlat::bench::ProcessCpuSeconds() - before;
+}
+
+// The peak resident set an import adds, in MiB, measured in a child so that nothing done before
+// in this process hides it.
+double ImportPeakMiB(const std::string& dump, const std::string& folder) {
+    std::fflush(stdout);
+    int channel[2];
+    if (pipe(channel) != 0) return 1e9;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const long before = usage.ru_maxrss;
+        ImportCpuSeconds(dump, folder);
+        getrusage(RUSAGE_SELF, &usage);
+        const double grown = (usage.ru_maxrss - before) / 1024.0;
+        _exit(write(channel[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
+    }
+    close(channel[1]);
+    double grown = 1e9;
+    if (::read(channel[0], &grown, sizeof grown) != sizeof grown) grown = 1e9;
+    close(channel[0]);
+    waitpid(child, nullptr, 0);
+    return grown;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vorlat::bench::BenchArgs args(argc, argv);
+    std::string data = "bench-data";
+    std::uint64_t records = 1000000;
+    int repeat = 3;
+    args.Read("--data", data);
+    args.Read("--records", records);
+    args.Read("--repeat", repeat);
+
+    const std::string base = data + "/dump-" + std::to_string(records);
+    const std::string sql = base + "/libgen.sql";
+    const std::string gz = base + "/libgen.sql.gz";
+    if (!fs::exists(gz)) {
+        fs::create_directories(base);
+        std::printf("generating %" PRIu64 " records into %s\n", records, sql.c_str());
+        GenerateDump(sql, records);
+        vorlat::bench::RunForCpuSeconds({"gzip", "-kc", sql}, gz);
+    }
+    const std::uint64_t hashRows = records - records / 50;
+    std::printf("dump: %.0f MB, gz %.0f MB, %" PRIu64 " records, %" PRIu64 " hashes rows\n",
+                fs::file_size(sql) / 1e6, fs::file_size(gz) / 1e6, records, hashRows);
+
+    std::vector<double> sqlRatios, gzRatios, wcTimes, sqlTimes, gzipTimes, gzTimes;
+    for (int round = 0; round <= repeat; ++round) {
+        const double wc = vorlat::bench::RunForCpuSeconds({"wc", "-l", sql});
+        const double fromSql = ImportCpuSeconds(sql, base + "/csv");
+        const double gzip =
+            vorlat::bench::RunForCpuSeconds({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
+        const double fromGz = ImportCpuSeconds(gz, base + "/csv");
+        if (round == 0) continue;  // warms the caches
+        wcTimes.push_back(wc);
+        sqlTimes.push_back(fromSql);
+        gzipTimes.push_back(gzip);
+        gzTimes.push_back(fromGz);
+        sqlRatios.push_back(fromSql / wc);
+        gzRatios.push_back(fromGz / gzip);
+        std::printf("round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
+                    "import .gz %.3f s (%.2fx)\n",
+                    round, wc, fromSql, fromSql / wc, gzip, fromGz, fromGz / gzip);
+    }
+    const double peak = ImportPeakMiB(sql, base + "/csv");
+    const double peakLimit = 100.0 + 64.0 * double(hashRows) / (1 << 20);
+    fs::remove_all(base + "/csv");
+
+    const double sqlRatio = Median(sqlRatios), gzRatio = Median(gzRatios);
+    std::printf("median CPU s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
+                Median(wcTimes), Median(sqlTimes), Median(gzipTimes), Median(gzTimes));
+    std::printf(".sql / wc -l: %.2f (target 5)\n.gz / gzip -dc | wc -l: %.2f (target 1.5)\n",
+                sqlRatio, gzRatio);
+    std::printf("peak growth of an import: %.1f MiB (limit %.1f MiB)\n", peak, peakLimit);
+    return sqlRatio <= 5 && gzRatio <= 1.5 && peak <= peakLimit ? 0 : 2;
+}

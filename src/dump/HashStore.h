@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// The hashes of a dump's files kept for the join with its records: by MD5, each row in 61 bytes
+// (MD5, CRC32 and eDonkey as bytes, the TTH as its 24-byte root). The rare row whose texts do
+// not pack back to the same letters is kept as text beside them.
+namespace vorlat {
+
+struct FileHashTexts {
+    std::string crc32;
+    std::string edonkey;
+    std::string tth;
+};
+
+class HashStore {
+public:
+    // The first row of an MD5 wins, as the table's key would have it.
+    void Add(std::string_view md5, std::string_view crc32, std::string_view edonkey,
+             std::string_view tth);
+    // The hashes of the file with this MD5, letter case ignored; false when there are none.
+    bool Find(std::string_view md5, FileHashTexts& out);
+    std::size_t Size() const { return packed_.size() + spare_.size(); }
+
+private:
+    struct Packed {
+        std::array<std::uint8_t, 16> md5;
+        std::array<std::uint8_t, 4> crc32;
+        std::array<std::uint8_t, 16> edonkey;
+        std::array<std::uint8_t, 24> tth;
+        std::uint8_t flags;
+    };
+    static_assert(sizeof(Packed) == 61);
+
+    std::vector<Packed> packed_;
+    std::unordered_map<std::string, FileHashTexts> spare_;  // by the MD5 in upper case
+    std::size_t sorted_ = 0;  // packed_ is sorted up to here; the rest was added since
+};
+
+}  // namespace vorlat

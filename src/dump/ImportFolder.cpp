@@ -1,0 +1,109 @@
+#include "dump/ImportFolder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+
+#include "dump/DumpTexts.h"
+#include "platform/Files.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
+               return lower(x) == lower(y);
+           });
+}
+
+[[noreturn]] void ThrowFolderError(const std::string& what, const FilePath& path,
+                                   const std::error_code& error) {
+    throw PlatformError(what + " \"" + path.Text() + "\". " + SystemErrorText(error.value()));
+}
+
+}  // namespace
+
+bool IsNumberedCsvOf(std::string_view fileName, std::string_view prefix) {
+    if (fileName.size() < prefix.size() + 6) return false;
+    if (!SameLetters(fileName.substr(0, prefix.size()), prefix) || fileName[prefix.size()] != '_')
+        return false;
+    std::string_view rest = fileName.substr(prefix.size() + 1);
+    if (!SameLetters(rest.substr(rest.size() - 4), ".csv")) return false;
+    rest.remove_suffix(4);
+    return !rest.empty() &&
+           std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+ImportFolder::ImportFolder(const FilePath& target) : target_(target) {
+    fs::path native = target.Native();
+    while (!native.empty() && !native.has_filename()) native = native.parent_path();
+    if (native.empty() || target.Text().empty()) throw PlatformError(kNoCsvFolder.Str());
+    const fs::path parent = native.parent_path().empty() ? fs::path(".") : native.parent_path();
+    std::error_code error;
+    fs::create_directories(parent, error);
+    std::random_device random;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        fs::path candidate = parent;
+        candidate /= native.filename();
+        candidate += ".import-" + std::to_string(random() % 1000000);
+        if (fs::create_directory(candidate, error)) {
+            path_ = FilePath::FromNative(candidate);
+            return;
+        }
+        if (error) break;
+    }
+    ThrowFolderError("Cannot create folder", FilePath::FromNative(parent), error);
+}
+
+ImportFolder::~ImportFolder() {
+    if (committed_) return;
+    std::error_code error;
+    fs::remove_all(path_.Native(), error);
+}
+
+void ImportFolder::Commit(const std::vector<std::string>& replacedPrefixes) {
+    std::error_code error;
+    fs::create_directories(target_.Native(), error);
+    if (error) ThrowFolderError("Cannot create folder", target_, error);
+
+    std::vector<fs::path> written;
+    for (const auto& entry : fs::directory_iterator(path_.Native(), error))
+        if (entry.is_regular_file()) written.push_back(entry.path().filename());
+    if (error) ThrowFolderError("Cannot read folder", path_, error);
+
+    std::vector<fs::path> replaced;
+    for (const auto& entry : fs::directory_iterator(target_.Native(), error)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path name = entry.path().filename();
+        const std::string text = FromNativePath(name);
+        const bool ofThisDump =
+            std::any_of(replacedPrefixes.begin(), replacedPrefixes.end(),
+                        [&](const std::string& prefix) { return IsNumberedCsvOf(text, prefix); });
+        const bool samename = std::find(written.begin(), written.end(), name) != written.end();
+        if (ofThisDump && !samename) replaced.push_back(entry.path());
+    }
+    if (error) ThrowFolderError("Cannot read folder", target_, error);
+
+    for (const fs::path& old : replaced) {
+        fs::remove(old, error);
+        if (error) ThrowFolderError("Cannot delete file", FilePath::FromNative(old), error);
+    }
+    for (const fs::path& name : written) {
+        const fs::path to = target_.Native() / name;
+#ifdef _WIN32
+        fs::remove(to, error);  // a rename does not replace a file there
+#endif
+        fs::rename(path_.Native() / name, to, error);
+        if (error) ThrowFolderError("Cannot write file", FilePath::FromNative(to), error);
+    }
+    fs::remove_all(path_.Native(), error);
+    committed_ = true;
+}
+
+}  // namespace vorlat

@@ -1,0 +1,300 @@
+#include "dump/LibraryDumpTables.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <filesystem>
+
+#include "dump/DumpTexts.h"
+#include "platform/Files.h"
+#include "platform/OutputFile.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat {
+namespace {
+
+// The columns taken from a record table, by slot.
+enum RecordSlot {
+    kID,
+    kTitle,
+    kAuthor,
+    kYear,
+    kPages,
+    kIdentifier,
+    kFilesize,
+    kExtension,
+    kMD5,
+    kVisible,
+    kRecordSlotCount
+};
+constexpr std::string_view kRecordColumns[kRecordSlotCount] = {
+    "ID",         "Title",    "Author",    "Year", "Pages",
+    "Identifier", "Filesize", "Extension", "MD5",  "Visible"};
+
+enum HashSlot { kHashMD5, kHashCRC32, kHashEDonkey, kHashTTH, kHashSlotCount };
+constexpr std::string_view kHashColumns[kHashSlotCount] = {"md5", "crc32", "edonkey", "tth"};
+
+std::string Lower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && Lower(a) == Lower(b);
+}
+
+std::string_view Text(const SqlValue& value) {
+    return value.isNull ? std::string_view() : value.text;
+}
+
+// The file's place in the library's folder tree: the thousand its ID falls in, then the MD5 in
+// lower case, and for fiction the extension too.
+std::string LibraryFilename(std::string_view id, std::string_view md5, std::string_view extension,
+                            bool withExtension) {
+    unsigned long long number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    if (error != std::errc() || end != id.data() + id.size() || md5.empty()) return {};
+    std::string name = std::to_string(number - number % 1000) + "/" + Lower(md5);
+    if (withExtension && !extension.empty()) name += "." + Lower(extension);
+    return name;
+}
+
+// Reads the lines of a file written by CatalogCsvWriter, without their CR LF.
+template <class OnLine>
+void ForEachLine(const FilePath& path, OnLine onLine) {
+    FileHandle file = OpenFileForReading(path);
+    std::string buffer;
+    std::vector<char> block(1 << 20);
+    for (;;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
+        if (got == 0) {
+            if (std::ferror(file.get())) ThrowReadError(path, errno);
+            break;
+        }
+        buffer.append(block.data(), got);
+        std::size_t start = 0;
+        for (std::size_t lf; (lf = buffer.find('\n', start)) != std::string::npos; start = lf + 1) {
+            std::size_t stop = lf;
+            if (stop > start && buffer[stop - 1] == '\r') --stop;
+            onLine(std::string_view(buffer).substr(start, stop - start));
+        }
+        buffer.erase(0, start);
+    }
+    if (!buffer.empty()) onLine(std::string_view(buffer));
+}
+
+}  // namespace
+
+struct LibraryDumpTables::Collection {
+    std::string recordTable;
+    std::string hashTable;
+    bool fiction = false;
+    std::string prefix;
+    HashStore hashes;
+    std::unique_ptr<CatalogCsvWriter> writer;
+    bool hashTableSeen = false;
+    bool recordsBeforeHashes = false;  // rows written before the hashes came, filled in at the end
+    std::size_t hidden = 0;
+    std::size_t withoutHashes = 0;
+    std::size_t repairedByJoin = 0;
+};
+
+LibraryDumpTables::LibraryDumpTables(FilePath folder, std::string prefix)
+    : folder_(std::move(folder)), prefix_(std::move(prefix)) {
+    collections_[0] = std::make_unique<Collection>();
+    collections_[0]->recordTable = "updated";
+    collections_[0]->hashTable = "hashes";
+    collections_[0]->prefix = prefix_;
+    collections_[1] = std::make_unique<Collection>();
+    collections_[1]->recordTable = "fiction";
+    collections_[1]->hashTable = "fiction_hashes";
+    collections_[1]->fiction = true;
+    collections_[1]->prefix =
+        Lower(prefix_).find("fiction") != std::string::npos ? prefix_ : prefix_ + "_fiction";
+}
+
+LibraryDumpTables::~LibraryDumpTables() = default;
+
+void LibraryDumpTables::OnCreateTable(std::string_view table,
+                                      const std::vector<std::string>& columns) {
+    const std::string name = Lower(table);
+    layouts_[name] = columns;
+    for (auto& collection : collections_)
+        if (name == collection->hashTable) collection->hashTableSeen = true;
+}
+
+SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
+                                       const std::vector<std::string>& statementColumns) {
+    const std::string name = Lower(table);
+    current_ = nullptr;
+    currentTable_ = Table::None;
+    for (auto& collection : collections_) {
+        if (name == collection->recordTable) currentTable_ = Table::Records;
+        if (name == collection->hashTable) currentTable_ = Table::Hashes;
+        if (currentTable_ != Table::None) {
+            current_ = collection.get();
+            break;
+        }
+    }
+    if (!current_) return {};
+    sawLibraryTable_ = true;
+
+    const auto layout = layouts_.find(name);
+    const std::vector<std::string>& columns =
+        !statementColumns.empty() ? statementColumns
+                                  : (layout != layouts_.end() ? layout->second : statementColumns);
+    if (columns.empty()) throw PlatformError(kNoColumnsOf + ("`" + name + "`"));
+
+    const bool records = currentTable_ == Table::Records;
+    const std::string_view* wanted = records ? kRecordColumns : kHashColumns;
+    const int wantedCount = records ? int(kRecordSlotCount) : int(kHashSlotCount);
+    SqlRowPlan plan;
+    plan.slotCount = wantedCount;
+    plan.slotOfColumn.assign(columns.size(), -1);
+    std::vector<bool> found(static_cast<std::size_t>(wantedCount), false);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        for (int s = 0; s < wantedCount; ++s)
+            if (!found[s] && SameName(columns[c], wanted[s])) {
+                plan.slotOfColumn[c] = s;
+                found[s] = true;
+            }
+    const int key = records ? int(kMD5) : int(kHashMD5);
+    if (!found[key] || (records && !found[kID]))
+        throw PlatformError(kNoColumnIn + std::string(found[key] ? "ID" : wanted[key]) + kOfTable +
+                            ("`" + name + "`"));
+    if (records) {
+        if (!current_->writer) current_->recordsBeforeHashes = !current_->hashTableSeen;
+    } else {
+        current_->hashTableSeen = true;
+    }
+    return plan;
+}
+
+void LibraryDumpTables::OnRow(const std::vector<SqlValue>& slots) {
+    if (currentTable_ == Table::Hashes) {
+        current_->hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
+                             Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
+    } else {
+        WriteRecord(*current_, slots);
+    }
+}
+
+void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<SqlValue>& slots) {
+    if (!Text(slots[kVisible]).empty()) {
+        ++collection.hidden;
+        return;
+    }
+    if (!collection.writer)
+        collection.writer = std::make_unique<CatalogCsvWriter>(folder_, collection.prefix);
+    const std::string_view md5 = Text(slots[kMD5]);
+    const std::string filename =
+        LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction);
+    FileHashTexts hashes;
+    if (!collection.recordsBeforeHashes && !collection.hashes.Find(md5, hashes))
+        ++collection.withoutHashes;
+    CsvRow row;
+    row[kFieldID] = Text(slots[kID]);
+    row[kFieldTitle] = Text(slots[kTitle]);
+    row[kFieldAuthor] = Text(slots[kAuthor]);
+    row[kFieldYear] = Text(slots[kYear]);
+    row[kFieldIdentifier] = Text(slots[kIdentifier]);
+    row[kFieldPages] = Text(slots[kPages]);
+    row[kFieldFilesize] = Text(slots[kFilesize]);
+    row[kFieldCRC32] = hashes.crc32;
+    row[kFieldMD5] = md5;
+    row[kFieldEDonkey] = hashes.edonkey;
+    row[kFieldTTH] = hashes.tth;
+    row[kFieldExtension] = Text(slots[kExtension]);
+    row[kFieldFilename] = filename;
+    collection.writer->Write(row);
+}
+
+// Rewrites the files of records that came before their hashes, each row with its hashes now.
+void LibraryDumpTables::JoinWrittenRows(Collection& collection) {
+    std::array<std::string, kCsvFieldCount> fields;
+    std::string line;
+    for (const FilePath& path : collection.writer->Files()) {
+        std::filesystem::path joinedNative = path.Native();
+        joinedNative += ".join";
+        const FilePath joined(joinedNative, path.Text() + ".join");
+        {
+            OutputFile out(joined);
+            bool header = true;
+            ForEachLine(path, [&](std::string_view written) {
+                if (header || !SplitWrittenCsvRow(written, fields)) {
+                    header = false;
+                    out.Write(written);
+                    out.Write("\r\n");
+                    return;
+                }
+                FileHashTexts hashes;
+                if (!collection.hashes.Find(fields[kFieldMD5], hashes)) ++collection.withoutHashes;
+                fields[kFieldCRC32] = hashes.crc32;
+                fields[kFieldEDonkey] = hashes.edonkey;
+                fields[kFieldTTH] = hashes.tth;
+                line.clear();
+                for (int i = 0; i < kCsvFieldCount; ++i) {
+                    if (i > 0) line += ',';
+                    const bool repaired = AppendCsvField(line, fields[i]);
+                    if (repaired && (i == kFieldCRC32 || i == kFieldEDonkey || i == kFieldTTH))
+                        ++collection.repairedByJoin;
+                }
+                line += "\r\n";
+                out.Write(line);
+            });
+            out.Close();
+        }
+        std::error_code error;
+        std::filesystem::remove(path.Native(), error);
+        if (!error) std::filesystem::rename(joined.Native(), path.Native(), error);
+        if (error)
+            throw PlatformError("Cannot write file \"" + path.Text() + "\". " +
+                                SystemErrorText(error.value()));
+    }
+}
+
+void LibraryDumpTables::Finish() {
+    for (auto& collection : collections_) {
+        if (!collection->writer) continue;
+        collection->writer->Finish();
+        if (!collection->recordsBeforeHashes) continue;
+        if (collection->hashes.Size() > 0)
+            JoinWrittenRows(*collection);
+        else
+            collection->withoutHashes = collection->writer->Rows();
+    }
+}
+
+DumpImportCounts LibraryDumpTables::Counts() const {
+    DumpImportCounts counts;
+    for (const auto& collection : collections_) {
+        counts.hidden += collection->hidden;
+        if (!collection->writer) continue;
+        counts.written += collection->writer->Rows();
+        counts.withoutHashes += collection->withoutHashes;
+        counts.repairedFields += collection->writer->RepairedFields() + collection->repairedByJoin;
+        counts.files += collection->writer->Files().size();
+        counts.hashTableMissing |= !collection->hashTableSeen;
+    }
+    return counts;
+}
+
+std::vector<FilePath> LibraryDumpTables::Files() const {
+    std::vector<FilePath> files;
+    for (const auto& collection : collections_)
+        if (collection->writer)
+            files.insert(files.end(), collection->writer->Files().begin(),
+                         collection->writer->Files().end());
+    return files;
+}
+
+std::vector<std::string> LibraryDumpTables::Prefixes() const {
+    std::vector<std::string> prefixes{collections_[0]->prefix};
+    if (collections_[1]->prefix != collections_[0]->prefix)
+        prefixes.push_back(collections_[1]->prefix);
+    return prefixes;
+}
+
+}  // namespace vorlat

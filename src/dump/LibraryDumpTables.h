@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dump/CatalogCsvWriter.h"
+#include "dump/HashStore.h"
+#include "dump/SqlDumpParser.h"
+#include "platform/FilePath.h"
+
+// The library's tables in a dump and the catalogue rows they make: the records of the
+// non-fiction table `updated` and of `fiction`, each joined by MD5 with the row of its hashes
+// table (`hashes`, `fiction_hashes`). Whichever of the two comes first is kept: the hashes in a
+// HashStore, the records as rows already written with empty hashes, filled in at the end.
+namespace vorlat {
+
+struct DumpImportCounts {
+    std::size_t written = 0;
+    std::size_t hidden = 0;
+    std::size_t withoutHashes = 0;
+    std::size_t repairedFields = 0;
+    std::size_t files = 0;
+    // Records came, but no hashes table for them.
+    bool hashTableMissing = false;
+};
+
+class LibraryDumpTables final : public SqlDumpHandler {
+public:
+    // Writes the CSV files into folder: prefix_000.csv, … for non-fiction, and for fiction the
+    // same, or prefix_fiction_000.csv, … when the prefix does not say "fiction" already.
+    LibraryDumpTables(FilePath folder, std::string prefix);
+    ~LibraryDumpTables() override;
+
+    void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override;
+    SqlRowPlan OnInsert(std::string_view table, const std::vector<std::string>& columns) override;
+    void OnRow(const std::vector<SqlValue>& slots) override;
+
+    // After the whole dump: fills in the hashes of records that came before them, closes the
+    // files. Throws PlatformError when a file cannot be written.
+    void Finish();
+
+    bool SawLibraryTable() const { return sawLibraryTable_; }
+    DumpImportCounts Counts() const;
+    std::vector<FilePath> Files() const;
+    // The file name prefixes this import writes, so the earlier files of the same dump can go.
+    std::vector<std::string> Prefixes() const;
+
+private:
+    struct Collection;
+    enum class Table { None, Records, Hashes };
+
+    void WriteRecord(Collection& collection, const std::vector<SqlValue>& slots);
+    void JoinWrittenRows(Collection& collection);
+
+    FilePath folder_;
+    std::string prefix_;
+    std::array<std::unique_ptr<Collection>, 2> collections_;
+    std::map<std::string, std::vector<std::string>> layouts_;  // CREATE TABLE columns by table
+    Collection* current_ = nullptr;
+    Table currentTable_ = Table::None;
+    bool sawLibraryTable_ = false;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A streaming reader of the SQL text mysqldump and mariadb-dump write: comments, CREATE TABLE
+// (for the order of the columns), INSERT statements of many rows, and everything else skipped
+// statement by statement. The text is fed in blocks of any size; memory holds one statement
+// head or one row at a time, never the dump.
+namespace vorlat {
+
+// One value of a row: its text (the string unescaped, a number as written, a 0x… literal
+// decoded) or NULL.
+struct SqlValue {
+    std::string_view text;
+    bool isNull = false;
+};
+
+// Which of a table's columns a reader wants: for each column of the row, the slot its value
+// goes to, or -1 to skip it. An empty plan skips the whole statement.
+struct SqlRowPlan {
+    std::vector<int> slotOfColumn;
+    int slotCount = 0;
+    bool Empty() const { return slotCount == 0; }
+};
+
+class SqlDumpHandler {
+public:
+    virtual ~SqlDumpHandler() = default;
+    // A CREATE TABLE: the table's name and its column names in order.
+    virtual void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) = 0;
+    // An INSERT begins: the table and the column list the statement names (empty when it names
+    // none, so the columns are the table's own). Returns what to take from its rows.
+    virtual SqlRowPlan OnInsert(std::string_view table,
+                                const std::vector<std::string>& columns) = 0;
+    // A row of the INSERT last begun, values by slot.
+    virtual void OnRow(const std::vector<SqlValue>& slots) = 0;
+};
+
+class SqlDumpParser {
+public:
+    explicit SqlDumpParser(SqlDumpHandler& handler) : handler_(handler) {}
+
+    // Parses what the block completes; an unfinished statement head or row waits for more.
+    // Throws PlatformError on text that is not a dump.
+    void Feed(std::string_view block);
+    // The end of the text: throws PlatformError when it ends inside a statement.
+    void Finish();
+
+    // Rows of every table read so far, taken or skipped.
+    std::size_t RowsParsed() const { return rows_; }
+
+private:
+    enum class Mode { Statement, Values, AfterRow };
+    enum class Step { Done, NeedMore };
+
+    void Parse(bool final);
+    Step ParseStatementHead(const char*& p, const char* end, bool final);
+    Step ParseInsertHead(const char*& p, const char* end);
+    Step ParseRow(const char*& p, const char* end);
+
+    SqlDumpHandler& handler_;
+    std::string buffer_;
+    std::size_t retryAt_ = 0;  // an unfinished unit is parsed again once the buffer is this big
+    Mode mode_ = Mode::Statement;
+    std::string table_;
+    SqlRowPlan plan_;
+    std::vector<SqlValue> slots_;
+    std::vector<std::string> unescaped_;  // per slot, for values that had escapes
+    std::size_t rows_ = 0;
+};
+
+}  // namespace vorlat

@@ -1,0 +1,154 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+
+#include "GuiTestHelpers.h"
+#include "WindowFixture.h"
+#include "app/LogView.h"
+#include "app/ResultListModel.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+
+using namespace vorlat;
+using vorlat::test::EnabledRecorder;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+namespace {
+
+// A non-fiction dump as mysqldump writes it, hashes first.
+const char* const kDump =
+    "-- MariaDB dump\n/*!40101 SET NAMES utf8mb4 */;\n"
+    "CREATE TABLE `hashes` (`md5` char(32), `crc32` char(8), `edonkey` char(32), `tth` "
+    "char(39));\n"
+    "INSERT INTO `hashes` VALUES ('7B2A4D53FDE834E801C26A2BAB7E0240','1a2b3c4d','',"
+    "'ZBJ4GWLNVIHMMZ7QPMFHXGPJSGGYI2BM3OD5JBI');\n"
+    "CREATE TABLE `updated` (`ID` int, `Title` varchar(2000), `Author` varchar(1000), `Year` "
+    "varchar(14), `Pages` varchar(100), `Identifier` varchar(300), `Filesize` bigint, "
+    "`Extension` varchar(50), `MD5` char(32), `Visible` char(3));\n"
+    "INSERT INTO `updated` VALUES (1001,'Линейная алгебра','Иванов','1999','300','','2000',"
+    "'pdf','7B2A4D53FDE834E801C26A2BAB7E0240',''),(1002,'Hidden','X','','','','1','pdf',"
+    "'BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB','ban');\n";
+
+// The catalogue of before: another dump's file, which the import leaves alone.
+const char* const kOldCsv =
+    "\"ID\",\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\","
+    "\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n"
+    "\"1\",\"Old algebra\",\"Roe\",\"1990\",\"\",\"10\",\"5\",\"\",\"AAA\",\"\",\"\",\"pdf\","
+    "\"0/aaa\"\r\n";
+
+}  // namespace
+
+class DumpImportGuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void importedCatalogueReplacesTheLoadedOneForTheNextSearch();
+    void pickerOffersTheDumpsAndFillsTheEdit();
+    void brokenDumpShowsTheErrorAndLeavesTheFolder();
+    void stopLeavesTheFolderAsItWas();
+
+private:
+    QStringList MemoLines() const;
+    QStringList SearchTitles(const QString& expression);
+    QString Path(const char* name) const { return ToQt(data_->File(name)); }
+
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TempFolder> data_;
+    TFormVorlat* window_ = nullptr;
+};
+
+void DumpImportGuiTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    data_ = std::make_unique<TempFolder>();
+    window_ = &fixture_->Open();
+    data_->Write("csv/old_000.csv", kOldCsv);
+    data_->Write("libgen.sql", kDump);
+    window_->EditDirCSV->setText(Path("csv"));
+    window_->EditDumpFile->setText(Path("libgen.sql"));
+}
+
+void DumpImportGuiTest::cleanup() {
+    fixture_.reset();
+    data_.reset();
+}
+
+QStringList DumpImportGuiTest::MemoLines() const {
+    const QString text = window_->MemoLog->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+QStringList DumpImportGuiTest::SearchTitles(const QString& expression) {
+    window_->EditPoisk->setText(expression);
+    window_->ButtonLG->click();
+    return vorlat::test::Column(window_->Results->ListBoxFind);
+}
+
+void DumpImportGuiTest::importedCatalogueReplacesTheLoadedOneForTheNextSearch() {
+    QCOMPARE(SearchTitles("algebra"), QStringList{"Old algebra Roe 1990 10"});
+    auto* button = window_->findChild<QPushButton*>("ButtonImportDump");
+    QVERIFY(button);
+    EnabledRecorder recorder(*button);
+
+    button->click();
+
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QCOMPARE(recorder.states, (QList<bool>{false, true}));
+    QCOMPARE(MemoLines().last(),
+             U("libgen.sql: записей 1, скрытых пропущено 1, без хэшей 0, полей с неверным UTF-8 "
+               "исправлено 0, файлов 1"));
+    QVERIFY(window_->StatusPanel1->text().startsWith(" Import... "));
+    // The rows of the old catalogue went with it; the next search loads the folder anew.
+    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 0);
+    QCOMPARE(SearchTitles(U("алгебра")), QStringList{U("Линейная алгебра Иванов 1999 300")});
+    QCOMPARE(SearchTitles("ZBJ4GWLNVIHMMZ7QPMFHXGPJSGGYI2BM3OD5JBI").size(), 1);
+    QCOMPARE(SearchTitles("algebra"), QStringList{"Old algebra Roe 1990 10"});
+    QVERIFY(FileExists(data_->File("csv/libgen_000.csv")));
+}
+
+void DumpImportGuiTest::pickerOffersTheDumpsAndFillsTheEdit() {
+    fixture_->dialogs.openAnswers.push_back(Path("fiction.rar"));
+    auto* picker = window_->findChild<QPushButton*>("ButtonGetDumpFile");
+    QVERIFY(picker);
+    picker->click();
+    QCOMPARE(window_->EditDumpFile->text(), Path("fiction.rar"));
+    const auto& request = fixture_->dialogs.requests.back();
+    QCOMPARE(request.kind, QString("open"));
+    for (const char* filter : {"libgen.rar", "libgen_compact.rar", "fiction.rar", "*.sql", "*.7z",
+                               "*.zip", "*.gz", "*.*"})
+        QVERIFY2(request.filter.contains(filter), filter);
+}
+
+void DumpImportGuiTest::brokenDumpShowsTheErrorAndLeavesTheFolder() {
+    data_->Write("cut.sql", std::string(kDump).substr(0, 300));
+    window_->EditDumpFile->setText(Path("cut.sql"));
+    window_->ButtonImportDump->click();
+    QCOMPARE(fixture_->dialogs.errors.size(), 1);
+    QVERIFY(window_->ButtonImportDump->isEnabled());
+    QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
+    QCOMPARE(data_->Read("csv/old_000.csv"), std::string(kOldCsv));
+}
+
+void DumpImportGuiTest::stopLeavesTheFolderAsItWas() {
+    // Clicked at the first message pump of the import, which sees it after the first block.
+    QTimer::singleShot(0, window_->ButtonStop, &QPushButton::click);
+    window_->ButtonImportDump->click();
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    QCOMPARE(MemoLines().last(),
+             U("Импорт остановлен, папка ") + Path("csv") + U(" не изменилась"));
+    QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
+    QVERIFY(window_->ButtonImportDump->isEnabled());
+}
+
+QTEST_MAIN(DumpImportGuiTest)
+#include "DumpImportGuiTest.moc"

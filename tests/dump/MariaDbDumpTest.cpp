@@ -1,0 +1,128 @@
+// Dumps written by a real MariaDB server (tests/dump/make-mariadb-dumps.sh), imported, and the
+// CSV rows compared field by field with the server's own SELECT of the same catalogue.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DumpSupport.h"
+#include "RecordingSinks.h"
+#include "TempFolder.h"
+#include "dump/CatalogCsvWriter.h"
+#include "dump/DumpEntries.h"
+#include "dump/ImportDump.h"
+#include "platform/Cp1251.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+
+using namespace vorlat;
+using namespace vorlat::test;
+
+namespace {
+
+using Row = std::array<std::string, kCsvFieldCount>;
+
+std::string FixtureFolder() {
+    const char* folder = std::getenv("VORLAT_MARIADB_DUMPS");
+    return folder ? folder : "";
+}
+
+std::string Unhex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+// What the catalogue must hold of a field the server gave: a row stays on one line, and the one
+// field that is not UTF-8 has its stray bytes as "?".
+std::string AsCatalogueField(std::string field) {
+    if (field == "\xFF\x20\xFE\x41") return "? ?A";
+    EXPECT_TRUE(IsValidUtf8(field)) << field;
+    for (char& c : field)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    return field;
+}
+
+std::vector<Row> ExpectedRows(const std::string& file) {
+    std::vector<Row> rows;
+    for (const std::string& line : SplitLines(ReadFileBytes(file))) {
+        Row row;
+        std::size_t at = 0;
+        for (int i = 0; i < kCsvFieldCount; ++i) {
+            const std::size_t tab = line.find('\t', at);
+            row[i] = AsCatalogueField(Unhex(line.substr(at, tab - at)));
+            at = tab == std::string::npos ? line.size() : tab + 1;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<Row> ImportedRows(const std::string& dump, const std::string& csvFile,
+                              std::string* lastLog = nullptr) {
+    TempFolder temp;
+    RecordingProgress progress;
+    RecordingLog log;
+    bool stop = false;
+    EXPECT_TRUE(ImportDump({dump, temp.File("csv")}, log, stop));
+    if (lastLog) *lastLog = log.Utf8Lines().back();
+    const std::string path = temp.File("csv/" + csvFile);
+    // The catalogue's own reader takes every row.
+    const std::size_t records = ReadCatalogCsv(path).size();
+    std::vector<Row> rows;
+    const auto lines = SplitLines(ReadFileBytes(path));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        Row row;
+        EXPECT_TRUE(SplitWrittenCsvRow(lines[i], row)) << lines[i];
+        rows.push_back(row);
+    }
+    EXPECT_EQ(records, rows.size());
+    return rows;
+}
+
+class MariaDbDump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = FixtureFolder();
+        if (folder_.empty() || !FileExists(folder_ + "/libgen.expected"))
+            GTEST_SKIP() << "no MariaDB dumps (VORLAT_MARIADB_DUMPS)";
+    }
+    std::string File(const char* name) const { return folder_ + "/" + name; }
+    std::string folder_;
+};
+
+}  // namespace
+
+TEST_F(MariaDbDump, EveryFormOfTheNonFictionDumpGivesTheServersCatalogue) {
+    const std::vector<Row> expected = ExpectedRows(File("libgen.expected"));
+    ASSERT_EQ(expected.size(), 5u);
+    for (const char* dump : {"libgen.sql", "libgen-single.sql", "libgen-complete.sql", "libgen.zip",
+                             "libgen.7z", "libgen.sql.gz", "libgen.sql.bz2", "libgen.sql.xz"}) {
+        SCOPED_TRACE(dump);
+        std::string last;
+        const auto rows = ImportedRows(File(dump), DumpBaseName(dump) + "_000.csv", &last);
+        EXPECT_EQ(rows, expected);
+        EXPECT_NE(last.find("записей 5, скрытых пропущено 1, без хэшей 1, полей с неверным UTF-8 "
+                            "исправлено 1, файлов 1"),
+                  std::string::npos)
+            << last;
+    }
+}
+
+TEST_F(MariaDbDump, FictionWithItsHashesAfterTheRecords) {
+    const std::vector<Row> expected = ExpectedRows(File("fiction.expected"));
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(ImportedRows(File("fiction.sql"), "fiction_000.csv"), expected);
+}
+
+TEST_F(MariaDbDump, TheCompactDumpHasNoHashes) {
+    std::vector<Row> expected = ExpectedRows(File("libgen.expected"));
+    for (Row& row : expected) row[kFieldCRC32] = row[kFieldEDonkey] = row[kFieldTTH] = "";
+    std::string last;
+    EXPECT_EQ(ImportedRows(File("libgen_compact.sql"), "libgen_compact_000.csv", &last), expected);
+    EXPECT_NE(last.find("без хэшей 5"), std::string::npos) << last;
+}

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dump/SqlDumpParser.h"
+#include "platform/PlatformError.h"
+
+using namespace vorlat;
+
+namespace {
+
+// Takes every column of every table and writes down what it was told, one line per event.
+class Recorder final : public SqlDumpHandler {
+public:
+    std::vector<std::string> events;
+
+    void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override {
+        layouts_[std::string(table)] = columns;
+        events.push_back("CREATE " + std::string(table) + ":" + Join(columns, ","));
+    }
+    SqlRowPlan OnInsert(std::string_view table, const std::vector<std::string>& columns) override {
+        const auto& layout = columns.empty() ? layouts_[std::string(table)] : columns;
+        events.push_back("INSERT " + std::string(table) + ":" + Join(columns, ","));
+        SqlRowPlan plan;
+        if (table == "skipped") return plan;
+        for (std::size_t i = 0; i < layout.size(); ++i) plan.slotOfColumn.push_back(int(i));
+        plan.slotCount = int(layout.size());
+        return plan;
+    }
+    void OnRow(const std::vector<SqlValue>& slots) override {
+        std::vector<std::string> values;
+        for (const auto& v : slots)
+            values.push_back(v.isNull ? "NULL" : "[" + std::string(v.text) + "]");
+        events.push_back("ROW " + Join(values, "|"));
+    }
+
+private:
+    static std::string Join(const std::vector<std::string>& parts, const char* separator) {
+        std::string joined;
+        for (std::size_t i = 0; i < parts.size(); ++i) joined += (i ? separator : "") + parts[i];
+        return joined;
+    }
+    std::map<std::string, std::vector<std::string>> layouts_;
+};
+
+std::vector<std::string> Parse(std::string_view text, std::size_t blockSize) {
+    Recorder recorder;
+    SqlDumpParser parser(recorder);
+    for (std::size_t at = 0; at < text.size(); at += blockSize)
+        parser.Feed(text.substr(at, blockSize));
+    parser.Finish();
+    return recorder.events;
+}
+
+// What mysqldump and mariadb-dump write around and inside their INSERTs.
+const std::string kDump =
+    "-- MariaDB dump 10.19  Distrib 10.11.6-MariaDB\n"
+    "--\n-- Host: localhost    Database: libgen\n"
+    "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
+    "/*!40101 SET NAMES utf8mb4 */;\n"
+    "# a hash comment; with a semicolon\n"
+    "DROP TABLE IF EXISTS `updated`;\n"
+    "CREATE TABLE `updated` (\n"
+    "  `ID` int(15) unsigned NOT NULL AUTO_INCREMENT,\n"
+    "  `Title` varchar(2000) DEFAULT '' COMMENT 'a, (b); c',\n"
+    "  `Kind` enum('a','b,c') DEFAULT NULL,\n"
+    "  `Size` decimal(10,2) DEFAULT NULL,\n"
+    "  PRIMARY KEY (`ID`),\n"
+    "  UNIQUE KEY `x` (`Title`(100),`Kind`),\n"
+    "  KEY `y` (`Size`)\n"
+    ") ENGINE=MyISAM DEFAULT CHARSET=utf8mb3;\n"
+    "LOCK TABLES `updated` WRITE;\n"
+    "/*!40000 ALTER TABLE `updated` DISABLE KEYS */;\n"
+    "INSERT INTO `updated` VALUES (1,'It\\'s a \"test\"; (really)',NULL,-1.5e3),"
+    "(2,'Tab\\there\\nnew\\rline\\\\back\\0nul\\Z','b,c',0x414243),\n"
+    "(3,'Doubled '' quote',_binary 'bin\\'ary',X'4a4B'),(4,'',b'101','%\\%\\_');\n"
+    "/*!40000 ALTER TABLE `updated` ENABLE KEYS */;\n"
+    "UNLOCK TABLES;\n"
+    "INSERT INTO `skipped` VALUES ('x;y',1),('(z)',2);\n"
+    "INSERT IGNORE INTO `db`.`updated` (`Title`, `ID`) VALUES ('Cols named',7);\n"
+    "INSERT INTO updated SELECT * FROM other;\n"
+    "REPLACE INTO `updated` VALUES (8,'Й',NULL,NULL)\n;\n"
+    "/*!40101 SET CHARACTER_SET_CLIENT=@OLD_CHARACTER_SET_CLIENT */;\n"
+    "-- Dump completed on 2024-01-01  0:00:00\n";
+
+const std::vector<std::string> kEvents = {
+    "CREATE updated:ID,Title,Kind,Size",
+    "INSERT updated:",
+    "ROW [1]|[It's a \"test\"; (really)]|NULL|[-1.5e3]",
+    std::string("ROW [2]|[Tab\there\nnew\rline\\back") + '\0' + "nul\x1A]|[b,c]|[ABC]",
+    "ROW [3]|[Doubled ' quote]|[bin'ary]|[JK]",
+    "ROW [4]|[]|[101]|[%\\%\\_]",
+    "INSERT skipped:",
+    "INSERT updated:Title,ID",
+    "ROW [Cols named]|[7]",
+    "INSERT updated:",
+    "ROW [8]|[Й]|NULL|NULL",
+};
+
+}  // namespace
+
+// Blocks of one byte, of a few bytes and the whole text at once cut the text at every place a
+// statement, a row, a string or an escape can be cut; the events come out the same.
+TEST(SqlDumpParser, ReadsWhatMysqldumpWritesInBlocksOfAnySize) {
+    for (std::size_t block :
+         {std::size_t(1), std::size_t(2), std::size_t(7), std::size_t(64), kDump.size()}) {
+        SCOPED_TRACE(block);
+        EXPECT_EQ(Parse(kDump, block), kEvents);
+    }
+}
+
+TEST(SqlDumpParser, RowsOfOneStatementMaySpreadOverLinesAndBlanks) {
+    const std::string text =
+        "CREATE TABLE t (`a` int, `b` text);INSERT INTO t VALUES\n ( 1 ,\n 'x' ) ,\n\t(2,'y');";
+    EXPECT_EQ(Parse(text, 3), (std::vector<std::string>{"CREATE t:a,b", "INSERT t:", "ROW [1]|[x]",
+                                                        "ROW [2]|[y]"}));
+}
+
+TEST(SqlDumpParser, TextThatIsNoDumpOrEndsInsideAStatementIsRefused) {
+    const char* const broken[] = {
+        "INSERT INTO `t` VALUES (1,'cut in the mid",              // a string never closed
+        "INSERT INTO `t` VALUES (1,'a'),(2,'b')",                 // no ";" after the last row
+        "INSERT INTO `t` VALUES (1,'a') garbage;",                // neither "," nor ";" after a row
+        "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj",          // not SQL at all
+        "CREATE TABLE t (`a` int); INSERT INTO t VALUES (1,2);",  // more values than columns
+    };
+    for (const char* text : broken) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(Parse(text, 5), PlatformError);
+    }
+}
+
+// A row of many megabytes (a long description) arriving in small blocks is parsed once, not
+// again with every block.
+TEST(SqlDumpParser, ALongRowInSmallBlocksIsParsedOnce) {
+    const std::string text =
+        "CREATE TABLE t (`a` text);INSERT INTO t VALUES ('" + std::string(8 << 20, 'x') + "');";
+    Recorder recorder;
+    SqlDumpParser parser(recorder);
+    for (std::size_t at = 0; at < text.size(); at += 4096)
+        parser.Feed(std::string_view(text).substr(at, 4096));
+    parser.Finish();
+    ASSERT_EQ(recorder.events.size(), 3u);
+    EXPECT_EQ(recorder.events[2].size(), std::string("ROW []").size() + (8 << 20));
+}
