@@ -1,7 +1,7 @@
 // The import of a database dump shaped like the library's: `hashes` then `updated` with their
 // real column lists, extended INSERTs of about 1 MB, as mysqldump writes them.
 //
-//   dump_import_bench [--data DIR] [--records N] [--repeat R]
+//   dump_import_bench [--data DIR] [--records N] [--repeat R] [--profile sql]
 //
 // Each round imports the .sql and its .gz and runs the baselines beside them: `wc -l` over the
 // .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system). The peak memory of
@@ -32,19 +32,60 @@ namespace {
 namespace fs = std::filesystem;
 using vorlat::bench::Median;
 
-constexpr const char* kUpdatedColumns[] = {
-    "ID", "Title", "VolumeInfo", "Series", "Periodical", "Author", "Year", "Edition", "Publisher",
-    "City", "Pages", "PagesInFile", "Language", "Topic", "Library", "Issue", "Identifier", "ISSN",
-    "ASIN", "UDC", "LBC", "DDC", "LCC", "Doi", "Googlebookid", "OpenLibraryID", "Commentary",
-    "DPI", "Color", "Cleaned", "Orientation", "Paginated", "Scanned", "Bookmarked", "Searchable",
-    "Filesize", "Extension", "MD5", "Generic", "Visible", "Locator", "Local", "TimeAdded",
-    "TimeLastModified", "Coverurl", "Tags", "IdentifierWODash"};
-constexpr const char* kHashColumns[] = {"md5",  "crc32",   "edonkey", "aich",   "sha1",
-                                        "tth",  "torrent", "btih",    "sha256", "ipfs_cid"};
+constexpr const char* kUpdatedColumns[] = {"ID",
+                                           "Title",
+                                           "VolumeInfo",
+                                           "Series",
+                                           "Periodical",
+                                           "Author",
+                                           "Year",
+                                           "Edition",
+                                           "Publisher",
+                                           "City",
+                                           "Pages",
+                                           "PagesInFile",
+                                           "Language",
+                                           "Topic",
+                                           "Library",
+                                           "Issue",
+                                           "Identifier",
+                                           "ISSN",
+                                           "ASIN",
+                                           "UDC",
+                                           "LBC",
+                                           "DDC",
+                                           "LCC",
+                                           "Doi",
+                                           "Googlebookid",
+                                           "OpenLibraryID",
+                                           "Commentary",
+                                           "DPI",
+                                           "Color",
+                                           "Cleaned",
+                                           "Orientation",
+                                           "Paginated",
+                                           "Scanned",
+                                           "Bookmarked",
+                                           "Searchable",
+                                           "Filesize",
+                                           "Extension",
+                                           "MD5",
+                                           "Generic",
+                                           "Visible",
+                                           "Locator",
+                                           "Local",
+                                           "TimeAdded",
+                                           "TimeLastModified",
+                                           "Coverurl",
+                                           "Tags",
+                                           "IdentifierWODash"};
+constexpr const char* kHashColumns[] = {"md5", "crc32",   "edonkey", "aich",   "sha1",
+                                        "tth", "torrent", "btih",    "sha256", "ipfs_cid"};
 
-const char* const kWords[] = {"algebra", "linear", "theory", "of", "and", "the", "introduction",
-                              "физика", "основы", "теории", "математика", "курс", "it's",
-                              "methods", "analysis", "systems", "\"quoted\"", "история"};
+const char* const kWords[] = {"algebra",    "linear",       "theory", "of",      "and",
+                              "the",        "introduction", "физика", "основы",  "теории",
+                              "математика", "курс",         "it's",   "methods", "analysis",
+                              "systems",    "\"quoted\"",   "история"};
 
 class DumpWriter {
 public:
@@ -92,9 +133,17 @@ std::string Hex(std::mt19937_64& random, int digits, bool upper) {
     return text;
 }
 
-std::string Base32(std::mt19937_64& random, int letters) {
-    std::string text(static_cast<std::size_t>(letters), 'A');
-    for (char& c : text) c = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"[random() & 31];
+// Base32 letters of random bytes, as a TTH (24 bytes, 39 letters) or an AICH (20, 32).
+std::string Base32(std::mt19937_64& random, int bytes) {
+    std::string text;
+    unsigned buffer = 0;
+    int bits = 0;
+    for (int i = 0; i < bytes; ++i) {
+        buffer = (buffer << 8) | static_cast<unsigned>(random() & 255);
+        for (bits += 8; bits >= 5; bits -= 5)
+            text += "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"[(buffer >> (bits - 5)) & 31];
+    }
+    if (bits > 0) text += "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567"[(buffer << (5 - bits)) & 31];
     return text;
 }
 
@@ -122,32 +171,49 @@ std::string Md5Of(std::uint64_t i) {
     return Hex(random, 32, true);
 }
 
+// Values joined by commas, as a row of an INSERT.
+class RowText {
+public:
+    RowText& Add(std::string_view value) {
+        if (!text_.empty()) text_ += ',';
+        text_ += value;
+        return *this;
+    }
+    RowText& AddQuoted(const std::string& value) { return Add(Quoted(value)); }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 void GenerateDump(const std::string& path, std::uint64_t records) {
     std::mt19937_64 random(42);
     DumpWriter dump(path);
     dump.Table("hashes", kHashColumns, std::size(kHashColumns));
     for (std::uint64_t i = 1; i <= records; ++i) {
         if (i % 50 == 0) continue;  // 2 % of the files have no hashes row
-        std::string row = Quoted(Md5Of(i));
-        row += "," + Quoted(Hex(random, 8, true)) + "," + Quoted(Hex(random, 32, true)) + "," +
-               Quoted(Base32(random, 32)) + "," + Quoted(Hex(random, 40, true)) + "," +
-               Quoted(Base32(random, 39)) + ",''," + Quoted(Hex(random, 40, true)) + "," +
-               Quoted(Hex(random, 64, false)) + ",''";
-        dump.Row(row);
+        RowText row;
+        row.AddQuoted(Md5Of(i)).AddQuoted(Hex(random, 8, true)).AddQuoted(Hex(random, 32, true));
+        row.AddQuoted(Base32(random, 20)).AddQuoted(Hex(random, 40, true));
+        row.AddQuoted(Base32(random, 24)).Add("''").AddQuoted(Hex(random, 40, true));
+        row.AddQuoted(Hex(random, 64, false)).Add("''");
+        dump.Row(row.Text());
     }
     dump.Table("updated", kUpdatedColumns, std::size(kUpdatedColumns));
     for (std::uint64_t i = 1; i <= records; ++i) {
-        std::string row = std::to_string(i);
-        row += "," + Quoted(Words(random, 3 + int(random() % 8))) + ",'','',''," +
-               Quoted(Words(random, 2)) + "," + Quoted(std::to_string(1950 + random() % 70)) +
-               ",''," + Quoted(Words(random, 1)) + ",''," + Quoted(std::to_string(random() % 900)) +
-               "," + std::to_string(random() % 900) + ",'English','','','',"
-               "'978-5-" + std::to_string(random() % 100000) + "'" +
-               ",'','','','','','','','','','',0,'','','','','','','',"
-               + std::to_string(random() % 50000000) + ",'pdf'," + Quoted(Md5Of(i)) + ",''," +
-               (i % 100 == 0 ? "'ban'" : "''") + ",'',0,'2012-01-01 00:00:00',"
-               "'2014-01-01 00:00:00','covers/" + std::to_string(i - i % 1000) + "/x.jpg','',''";
-        dump.Row(row);
+        RowText row;
+        row.Add(std::to_string(i)).AddQuoted(Words(random, 3 + int(random() % 8)));
+        row.Add("'','',''").AddQuoted(Words(random, 2));
+        row.AddQuoted(std::to_string(1950 + random() % 70)).Add("''").AddQuoted(Words(random, 1));
+        row.Add("''").AddQuoted(std::to_string(random() % 900));
+        row.Add(std::to_string(random() % 900)).Add("'English','','',''");
+        row.AddQuoted("978-5-" + std::to_string(random() % 100000));
+        row.Add("'','','','','','','','','','',0,'','','','','','',''");
+        row.Add(std::to_string(random() % 50000000)).Add("'pdf'").AddQuoted(Md5Of(i)).Add("''");
+        row.Add(i % 100 == 0 ? "'ban'" : "''").Add("'',0,'2012-01-01 00:00:00'");
+        row.Add("'2014-01-01 00:00:00'");
+        row.AddQuoted("covers/" + std::to_string(i - i % 1000) + "/x.jpg").Add("'',''");
+        dump.Row(row.Text());
     }
     dump.End();
 }
@@ -210,6 +276,17 @@ int main(int argc, char** argv) {
     std::printf("dump: %.0f MB, gz %.0f MB, %" PRIu64 " records, %" PRIu64 " hashes rows\n",
                 fs::file_size(sql) / 1e6, fs::file_size(gz) / 1e6, records, hashRows);
 
+    // Measured first, while this process is still small: a child starts from its parent's size.
+    const double peak = ImportPeakMiB(sql, base + "/csv");
+    const double peakLimit = 100.0 + 64.0 * double(hashRows) / (1 << 20);
+    std::string profile;
+    args.Read("--profile", profile);
+    if (profile == "sql") {
+        // Only imports of the .sql, for perf.
+        for (int round = 0; round < repeat; ++round) ImportCpuSeconds(sql, base + "/csv");
+        return 0;
+    }
+
     std::vector<double> sqlRatios, gzRatios, wcTimes, sqlTimes, gzipTimes, gzTimes;
     for (int round = 0; round <= repeat; ++round) {
         const double wc = vorlat::bench::RunForCpuSeconds({"wc", "-l", sql});
@@ -224,12 +301,11 @@ int main(int argc, char** argv) {
         gzTimes.push_back(fromGz);
         sqlRatios.push_back(fromSql / wc);
         gzRatios.push_back(fromGz / gzip);
-        std::printf("round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
-                    "import .gz %.3f s (%.2fx)\n",
-                    round, wc, fromSql, fromSql / wc, gzip, fromGz, fromGz / gzip);
+        std::printf(
+            "round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
+            "import .gz %.3f s (%.2fx)\n",
+            round, wc, fromSql, fromSql / wc, gzip, fromGz, fromGz / gzip);
     }
-    const double peak = ImportPeakMiB(sql, base + "/csv");
-    const double peakLimit = 100.0 + 64.0 * double(hashRows) / (1 << 20);
     fs::remove_all(base + "/csv");
 
     const double sqlRatio = Median(sqlRatios), gzRatio = Median(gzRatios);

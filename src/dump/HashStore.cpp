@@ -1,7 +1,7 @@
 #include "dump/HashStore.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
 
 namespace vorlat {
 namespace {
@@ -16,89 +16,98 @@ enum Flag : std::uint8_t {
 
 constexpr char kBase32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+// The value of each byte as a hex digit or a base32 letter; 0xFF for none.
+struct DigitTables {
+    std::array<std::uint8_t, 256> hex{};
+    std::array<std::uint8_t, 256> base32{};
+    constexpr DigitTables() {
+        for (auto& v : hex) v = 0xFF;
+        for (auto& v : base32) v = 0xFF;
+        for (int i = 0; i < 10; ++i) hex['0' + i] = static_cast<std::uint8_t>(i);
+        for (int i = 0; i < 6; ++i) {
+            hex['a' + i] = static_cast<std::uint8_t>(10 + i);
+            hex['A' + i] = static_cast<std::uint8_t>(10 + i);
+        }
+        for (int i = 0; i < 32; ++i) base32[static_cast<unsigned char>(kBase32[i])] = i;
+    }
+};
+constexpr DigitTables kDigits;
+
+std::uint8_t HexValue(char c) {
+    return kDigits.hex[static_cast<unsigned char>(c)];
 }
 
-// Hex digits into bytes; upper tells the letters' case. False when the text is not all hex
-// digits of one letter case, so that it would not come back the same.
+// Hex digits into bytes; false unless every character is one, all letters in one case (upper
+// tells which), so that the text comes back the same.
 template <std::size_t N>
 bool PackHex(std::string_view text, std::array<std::uint8_t, N>& out, bool& upper) {
     if (text.size() != 2 * N) return false;
     bool hasUpper = false, hasLower = false;
-    for (std::size_t i = 0; i < N; ++i) {
-        const int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
-    }
-    for (char c : text) {
-        hasUpper |= c >= 'A' && c <= 'F';
-        hasLower |= c >= 'a' && c <= 'f';
+    for (std::size_t i = 0; i < 2 * N; ++i) {
+        const std::uint8_t v = HexValue(text[i]);
+        if (v == 0xFF) return false;
+        hasUpper |= text[i] >= 'A' && text[i] <= 'F';
+        hasLower |= text[i] >= 'a' && text[i] <= 'f';
+        if (i % 2 == 0)
+            out[i / 2] = static_cast<std::uint8_t>(v << 4);
+        else
+            out[i / 2] |= v;
     }
     upper = hasUpper;
     return !(hasUpper && hasLower);
 }
 
 template <std::size_t N>
-std::string UnpackHex(const std::array<std::uint8_t, N>& bytes, bool upper) {
+void UnpackHex(const std::array<std::uint8_t, N>& bytes, bool upper, std::string& text) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string text(2 * N, '0');
+    text.resize(2 * N);
     for (std::size_t i = 0; i < N; ++i) {
         text[2 * i] = digits[bytes[i] >> 4];
         text[2 * i + 1] = digits[bytes[i] & 15];
     }
-    return text;
 }
 
 // An MD5 as a key: 32 hex digits in either letter case.
 bool PackMd5(std::string_view text, std::array<std::uint8_t, 16>& out) {
     if (text.size() != 32) return false;
     for (std::size_t i = 0; i < 16; ++i) {
-        const int hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        out[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+        const std::uint8_t hi = HexValue(text[2 * i]), lo = HexValue(text[2 * i + 1]);
+        if ((hi | lo) == 0xFF) return false;
+        out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
     }
     return true;
 }
 
-std::string UnpackTth(const std::array<std::uint8_t, 24>& root) {
-    std::string text;
-    text.reserve(39);
+void UnpackTth(const std::array<std::uint8_t, 24>& root, std::string& text) {
+    text.clear();
     unsigned buffer = 0;
     int bits = 0;
     for (std::uint8_t byte : root) {
         buffer = (buffer << 8) | byte;
-        bits += 8;
-        while (bits >= 5) {
-            text += kBase32[(buffer >> (bits - 5)) & 31];
-            bits -= 5;
-        }
+        for (bits += 8; bits >= 5; bits -= 5) text += kBase32[(buffer >> (bits - 5)) & 31];
     }
     if (bits > 0) text += kBase32[(buffer << (5 - bits)) & 31];
-    return text;
 }
 
-// The 39 base32 letters of a Tiger tree root; false unless they encode it exactly.
+// The 39 base32 letters of a Tiger tree root; false unless they encode it exactly (the three
+// bits left over in the last letter are zero).
 bool PackTth(std::string_view text, std::array<std::uint8_t, 24>& root) {
     if (text.size() != 39) return false;
-    unsigned buffer = 0;
+    std::uint64_t buffer = 0;
     int bits = 0;
     std::size_t at = 0;
     for (char c : text) {
-        const char* found = std::strchr(kBase32, c);
-        if (!found || c == '\0') return false;
-        buffer = (buffer << 5) | static_cast<unsigned>(found - kBase32);
+        const std::uint8_t v = kDigits.base32[static_cast<unsigned char>(c)];
+        if (v == 0xFF) return false;
+        buffer = (buffer << 5) | v;
         bits += 5;
-        if (bits >= 8 && at < root.size()) {
-            root[at++] = static_cast<std::uint8_t>(buffer >> (bits - 8));
+        if (bits >= 8) {
             bits -= 8;
+            if (at == root.size()) return false;
+            root[at++] = static_cast<std::uint8_t>(buffer >> bits);
         }
-        buffer &= (1u << bits) - 1;
     }
-    return at == root.size() && UnpackTth(root) == text;
+    return at == root.size() && (buffer & ((1u << bits) - 1)) == 0;
 }
 
 std::string UpperAscii(std::string_view text) {
@@ -108,27 +117,41 @@ std::string UpperAscii(std::string_view text) {
     return upper;
 }
 
-bool Md5Less(const auto& a, const auto& b) {
-    return std::memcmp(a.md5.data(), b.md5.data(), 16) < 0;
+// The first eight bytes of an MD5 as a number in their order, for comparing and for guessing
+// where a key stands among evenly spread MD5s.
+std::uint64_t Prefix(const std::array<std::uint8_t, 16>& md5) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value = value << 8 | md5[i];
+    return value;
+}
+std::uint64_t Suffix(const std::array<std::uint8_t, 16>& md5) {
+    std::uint64_t value = 0;
+    for (int i = 8; i < 16; ++i) value = value << 8 | md5[i];
+    return value;
 }
 
 }  // namespace
+
+bool HashStore::Less(const Packed& a, const Packed& b) {
+    const std::uint64_t pa = Prefix(a.md5), pb = Prefix(b.md5);
+    return pa != pb ? pa < pb : Suffix(a.md5) < Suffix(b.md5);
+}
 
 void HashStore::Add(std::string_view md5, std::string_view crc32, std::string_view edonkey,
                     std::string_view tth) {
     Packed row{};
     bool upper = false;
     bool packs = PackMd5(md5, row.md5);
-    if (!crc32.empty()) {
-        packs = packs && PackHex(crc32, row.crc32, upper);
+    if (packs && !crc32.empty()) {
+        packs = PackHex(crc32, row.crc32, upper);
         row.flags |= kHasCrc | (upper ? kCrcUpper : 0);
     }
-    if (!edonkey.empty()) {
-        packs = packs && PackHex(edonkey, row.edonkey, upper);
+    if (packs && !edonkey.empty()) {
+        packs = PackHex(edonkey, row.edonkey, upper);
         row.flags |= kHasEdonkey | (upper ? kEdonkeyUpper : 0);
     }
-    if (!tth.empty()) {
-        packs = packs && PackTth(tth, row.tth);
+    if (packs && !tth.empty()) {
+        packs = PackTth(tth, row.tth);
         row.flags |= kHasTth;
     }
     if (packs)
@@ -138,23 +161,42 @@ void HashStore::Add(std::string_view md5, std::string_view crc32, std::string_vi
                                                           std::string(tth)});
 }
 
-bool HashStore::Find(std::string_view md5, FileHashTexts& out) {
-    if (sorted_ != packed_.size()) {
-        // Stable, so that of two rows of one MD5 the first added is found.
-        std::stable_sort(packed_.begin(), packed_.end(),
-                         [](const Packed& a, const Packed& b) { return Md5Less(a, b); });
-        sorted_ = packed_.size();
+void HashStore::Sort() {
+    std::sort(packed_.begin(), packed_.end(), Less);
+    // About four rows a bucket, by the MD5's first bits: a look-up reads one bucket start and a
+    // few neighbouring rows, where a binary search over the whole table would miss the cache at
+    // every step.
+    bucketBits_ = 0;
+    while ((std::size_t{1} << bucketBits_) < packed_.size() / 4 && bucketBits_ < 32) ++bucketBits_;
+    bucketStarts_.assign((std::size_t{1} << bucketBits_) + 1, 0);
+    std::size_t row = 0;
+    for (std::size_t bucket = 0; bucket < bucketStarts_.size(); ++bucket) {
+        while (row < packed_.size() && BucketOf(packed_[row]) < bucket) ++row;
+        bucketStarts_[bucket] = static_cast<std::uint32_t>(row);
     }
+    sorted_ = packed_.size();
+}
+
+std::size_t HashStore::BucketOf(const Packed& row) const {
+    return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(Prefix(row.md5) >> (64 - bucketBits_));
+}
+
+bool HashStore::Find(std::string_view md5, FileHashTexts& out) {
+    if (sorted_ != packed_.size()) Sort();
     Packed key{};
-    if (PackMd5(md5, key.md5)) {
-        const auto it =
-            std::lower_bound(packed_.begin(), packed_.end(), key,
-                             [](const Packed& a, const Packed& b) { return Md5Less(a, b); });
-        if (it != packed_.end() && it->md5 == key.md5) {
-            out.crc32 = it->flags & kHasCrc ? UnpackHex(it->crc32, it->flags & kCrcUpper) : "";
-            out.edonkey =
-                it->flags & kHasEdonkey ? UnpackHex(it->edonkey, it->flags & kEdonkeyUpper) : "";
-            out.tth = it->flags & kHasTth ? UnpackTth(it->tth) : "";
+    if (PackMd5(md5, key.md5) && !packed_.empty()) {
+        const std::size_t bucket = BucketOf(key);
+        const auto first = packed_.begin() + bucketStarts_[bucket];
+        const auto last = packed_.begin() + bucketStarts_[bucket + 1];
+        const auto it = std::lower_bound(first, last, key, Less);
+        if (it != last && it->md5 == key.md5) {
+            out.crc32.clear();
+            out.edonkey.clear();
+            out.tth.clear();
+            if (it->flags & kHasCrc) UnpackHex(it->crc32, it->flags & kCrcUpper, out.crc32);
+            if (it->flags & kHasEdonkey)
+                UnpackHex(it->edonkey, it->flags & kEdonkeyUpper, out.edonkey);
+            if (it->flags & kHasTth) UnpackTth(it->tth, out.tth);
             return true;
         }
     }

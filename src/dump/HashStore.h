@@ -9,8 +9,9 @@
 #include <vector>
 
 // The hashes of a dump's files kept for the join with its records: by MD5, each row in 61 bytes
-// (MD5, CRC32 and eDonkey as bytes, the TTH as its 24-byte root). The rare row whose texts do
-// not pack back to the same letters is kept as text beside them.
+// (MD5, CRC32 and eDonkey as bytes, the TTH as its 24-byte root) and a bucket start for every
+// four rows. The rare row whose texts do not pack back to the same letters is kept as text
+// beside them.
 namespace vorlat {
 
 struct FileHashTexts {
@@ -21,7 +22,7 @@ struct FileHashTexts {
 
 class HashStore {
 public:
-    // The first row of an MD5 wins, as the table's key would have it.
+    // The MD5 is the table's key, so it occurs once; of two rows of one MD5 either may be found.
     void Add(std::string_view md5, std::string_view crc32, std::string_view edonkey,
              std::string_view tth);
     // The hashes of the file with this MD5, letter case ignored; false when there are none.
@@ -37,10 +38,15 @@ private:
         std::uint8_t flags;
     };
     static_assert(sizeof(Packed) == 61);
+    static bool Less(const Packed& a, const Packed& b);
+    void Sort();
+    std::size_t BucketOf(const Packed& row) const;
 
     std::vector<Packed> packed_;
     std::unordered_map<std::string, FileHashTexts> spare_;  // by the MD5 in upper case
-    std::size_t sorted_ = 0;  // packed_ is sorted up to here; the rest was added since
+    std::size_t sorted_ = 0;                   // packed_ is sorted while this is its size
+    std::vector<std::uint32_t> bucketStarts_;  // where each bucket's rows begin, and the end
+    int bucketBits_ = 0;
 };
 
 }  // namespace vorlat

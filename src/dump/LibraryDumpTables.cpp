@@ -49,16 +49,25 @@ std::string_view Text(const SqlValue& value) {
     return value.isNull ? std::string_view() : value.text;
 }
 
-// The file's place in the library's folder tree: the thousand its ID falls in, then the MD5 in
-// lower case, and for fiction the extension too.
-std::string LibraryFilename(std::string_view id, std::string_view md5, std::string_view extension,
-                            bool withExtension) {
+void AppendLower(std::string& out, std::string_view text) {
+    for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The file's place in the library's folder tree, into name: the thousand its ID falls in, then
+// the MD5 in lower case, and for fiction the extension too. Empty without a numeric ID or an MD5.
+void LibraryFilename(std::string_view id, std::string_view md5, std::string_view extension,
+                     bool withExtension, std::string& name) {
+    name.clear();
     unsigned long long number = 0;
     const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
-    if (error != std::errc() || end != id.data() + id.size() || md5.empty()) return {};
-    std::string name = std::to_string(number - number % 1000) + "/" + Lower(md5);
-    if (withExtension && !extension.empty()) name += "." + Lower(extension);
-    return name;
+    if (error != std::errc() || end != id.data() + id.size() || md5.empty()) return;
+    name = std::to_string(number - number % 1000);
+    name += '/';
+    AppendLower(name, md5);
+    if (withExtension && !extension.empty()) {
+        name += '.';
+        AppendLower(name, extension);
+    }
 }
 
 // Reads the lines of a file written by CatalogCsvWriter, without their CR LF.
@@ -189,11 +198,14 @@ void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<Sq
     if (!collection.writer)
         collection.writer = std::make_unique<CatalogCsvWriter>(folder_, collection.prefix);
     const std::string_view md5 = Text(slots[kMD5]);
-    const std::string filename =
-        LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction);
-    FileHashTexts hashes;
-    if (!collection.recordsBeforeHashes && !collection.hashes.Find(md5, hashes))
-        ++collection.withoutHashes;
+    LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction, filename_);
+    FileHashTexts& hashes = hashes_;
+    if (collection.recordsBeforeHashes || !collection.hashes.Find(md5, hashes)) {
+        hashes.crc32.clear();
+        hashes.edonkey.clear();
+        hashes.tth.clear();
+        if (!collection.recordsBeforeHashes) ++collection.withoutHashes;
+    }
     CsvRow row;
     row[kFieldID] = Text(slots[kID]);
     row[kFieldTitle] = Text(slots[kTitle]);
@@ -207,7 +219,7 @@ void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<Sq
     row[kFieldEDonkey] = hashes.edonkey;
     row[kFieldTTH] = hashes.tth;
     row[kFieldExtension] = Text(slots[kExtension]);
-    row[kFieldFilename] = filename;
+    row[kFieldFilename] = filename_;
     collection.writer->Write(row);
 }
 

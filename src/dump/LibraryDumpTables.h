@@ -63,6 +63,8 @@ private:
     Collection* current_ = nullptr;
     Table currentTable_ = Table::None;
     bool sawLibraryTable_ = false;
+    std::string filename_;  // of the record being written, kept for its capacity
+    FileHashTexts hashes_;
 };
 
 }  // namespace vorlat

@@ -37,7 +37,11 @@ bool SameWord(std::string_view word, std::string_view upper) {
 
 [[noreturn]] void ThrowNotDump(std::string_view what, std::string_view table = {}) {
     std::string message = kNotDump + what;
-    if (!table.empty()) message += "`" + std::string(table) + "`";
+    if (!table.empty()) {
+        message += '`';
+        message += table;
+        message += '`';
+    }
     throw PlatformError(message);
 }
 
@@ -286,20 +290,26 @@ std::vector<std::string> ColumnsOfCreateTable(const char* p, const char* end) {
 }  // namespace
 
 void SqlDumpParser::Feed(std::string_view block) {
+    if (buffer_.empty()) {
+        // Parsed where it lies; only an unfinished statement head or row is kept.
+        const std::size_t used = Parse(block, false);
+        buffer_.assign(block.substr(used));
+        return;
+    }
     buffer_.append(block);
     if (buffer_.size() < retryAt_) return;
-    Parse(false);
+    buffer_.erase(0, Parse(buffer_, false));
 }
 
 void SqlDumpParser::Finish() {
-    Parse(true);
+    buffer_.erase(0, Parse(buffer_, true));
     const bool onlySpace = std::all_of(buffer_.begin(), buffer_.end(), IsSpace);
     if (mode_ != Mode::Statement || !onlySpace) throw PlatformError(kCutShort.Str());
 }
 
-void SqlDumpParser::Parse(bool final) {
-    const char* begin = buffer_.data();
-    const char* end = begin + buffer_.size();
+std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
     const char* p = begin;
     bool needMore = false;
     while (p < end) {
@@ -332,8 +342,9 @@ void SqlDumpParser::Parse(bool final) {
             break;
         }
     }
-    buffer_.erase(0, static_cast<std::size_t>(p - begin));
-    retryAt_ = needMore && !final ? std::max(buffer_.size() * 2, kMinRetrySize) : 0;
+    const std::size_t used = static_cast<std::size_t>(p - begin);
+    retryAt_ = needMore && !final ? std::max((text.size() - used) * 2, kMinRetrySize) : 0;
+    return used;
 }
 
 SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char* end, bool final) {

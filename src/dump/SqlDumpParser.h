@@ -56,7 +56,8 @@ private:
     enum class Mode { Statement, Values, AfterRow };
     enum class Step { Done, NeedMore };
 
-    void Parse(bool final);
+    // Parses what text completes; returns how much of it was used.
+    std::size_t Parse(std::string_view text, bool final);
     Step ParseStatementHead(const char*& p, const char* end, bool final);
     Step ParseInsertHead(const char*& p, const char* end);
     Step ParseRow(const char*& p, const char* end);
