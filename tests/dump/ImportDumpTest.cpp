@@ -288,8 +288,7 @@ TEST(CatalogCsvWriter, FieldsAreQuotedAndRepairedAndFilesSplitByRows) {
 #ifndef _WIN32
 // A full disk shows as a failed write, at the latest when the file is closed.
 TEST(OutputFile, AFullDiskIsReportedNotTakenAsWritten) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     OutputFile file(FilePath::FromNative("/dev/full"));
     EXPECT_THROW(
         {
