@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# The real DC client whose share data one test reads, and the TTHs it is checked against.
-bash scripts/install-deps.sh ncdc rhash tmux
+# The real DC client whose share data one test reads, and the TTHs it is checked against; the
+# real aria2 one test downloads with.
+bash scripts/install-deps.sh ncdc rhash tmux aria2
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_SANITIZE=ON -DBUILD_TESTING=ON \
     -DVORLAT_BUILD_BENCH=ON

@@ -86,6 +86,7 @@ public:
     QLineEdit* EditDirCSV = nullptr;
     QCheckBox* CBoxUtf8ToAnsi = nullptr;
     QCheckBox* CkBoxFilename = nullptr;
+    QCheckBox* CkBoxAria2 = nullptr;
     LogView* MemoLog = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;

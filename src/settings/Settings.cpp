@@ -33,6 +33,7 @@ constexpr TextSetting kTextSettings[] = {
 constexpr const char* kMagnetNameKey = "RadioGroupNFInMagnet.ItemIndex";
 constexpr const char* kUtf8ToAnsiKey = "CBoxUtf8ToAnsi.Checked";
 constexpr const char* kFilenameKey = "CkBoxFilename.Checked";
+constexpr const char* kAria2Key = "CkBoxAria2.Checked";
 constexpr const char* kListFontKey = "ListBoxFind.Font";
 constexpr const char* kListColorKey = "ListBoxFind.Color";
 constexpr const char* kMemoFontKey = "MemoFulN.Font";
@@ -67,7 +68,7 @@ void ApplyIfSet(const std::vector<std::string>& lines, const char* key, std::str
 
 std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     std::vector<std::string> lines;
-    lines.reserve(std::size(kTextSettings) + 7);
+    lines.reserve(std::size(kTextSettings) + 8);
     for (const auto& setting : kTextSettings)
         lines.push_back(Line(setting.key, values.*setting.field));
     lines.push_back(Line(kMagnetNameKey, std::to_string(values.RadioGroupNFInMagnet)));
@@ -77,6 +78,7 @@ std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     lines.push_back(Line(kListColorKey, std::to_string(values.ListBoxFindColor)));
     lines.push_back(Line(kMemoFontKey, FontToText(values.MemoFulNFont)));
     lines.push_back(Line(kMemoColorKey, std::to_string(values.MemoFulNColor)));
+    if (values.CkBoxAria2) lines.push_back(Line(kAria2Key, CheckedText(true)));
     return lines;
 }
 
@@ -89,6 +91,10 @@ std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsVa
                [&](Value v) { values.CBoxUtf8ToAnsi = StrToInt(v) != 0; });
     ApplyIfSet(lines, kFilenameKey, firstError,
                [&](Value v) { values.CkBoxFilename = StrToInt(v) != 0; });
+    // Unlike the other boxes, a missing line means unticked: the line is written only ticked.
+    values.CkBoxAria2 = false;
+    ApplyIfSet(lines, kAria2Key, firstError,
+               [&](Value v) { values.CkBoxAria2 = StrToInt(v) != 0; });
     ApplyIfSet(lines, kMagnetNameKey, firstError, [&](Value v) {
         values.RadioGroupNFInMagnet = std::clamp(StrToInt(v), -1, kMagnetNameItemCount - 1);
     });

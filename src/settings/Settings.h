@@ -22,6 +22,7 @@ struct SettingsValues {
     int RadioGroupNFInMagnet = 0;
     bool CBoxUtf8ToAnsi = true;
     bool CkBoxFilename = true;
+    bool CkBoxAria2 = false;
     FontSpec ListBoxFindFont;
     ColorNumber ListBoxFindColor = kSystemColorWindow;
     FontSpec MemoFulNFont;
@@ -48,7 +49,9 @@ inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
 inline constexpr const char* kRootListFileName = "RootLG.txt";
 inline constexpr const char* kMirrorListFileName = "MirrorLG.txt";
 
-// The 17 "key=value" lines of the settings file, in their fixed order.
+// The 17 "key=value" lines of the settings file, in their fixed order, and after them
+// "CkBoxAria2.Checked=1" when that box is ticked: a file without the line reads as unticked, so
+// the files of earlier versions and the files written here read the same either way.
 std::vector<std::string> SettingsToLines(const SettingsValues& values);
 
 // Applies the lines of a settings file to values. The ten texts are set also when a key is

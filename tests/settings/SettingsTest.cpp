@@ -185,6 +185,35 @@ TEST(Settings, DefaultsGiveTheSeventeenLinesInOrder) {
     EXPECT_EQ(SettingsToLines(SettingsValues{}), expected);
 }
 
+// The aria2 box adds its line after the seventeen only when ticked, so files without it (every
+// earlier one) read as unticked and the seventeen lines stay as they were.
+TEST(Settings, Aria2BoxIsAnEighteenthLineOnlyWhenTicked) {
+    SettingsValues ticked;
+    ticked.CkBoxAria2 = true;
+    const Lines lines = SettingsToLines(ticked);
+    ASSERT_EQ(lines.size(), 18u);
+    EXPECT_EQ(Lines(lines.begin(), lines.end() - 1), SettingsToLines(SettingsValues{}));
+    EXPECT_EQ(lines.back(), "CkBoxAria2.Checked=1");
+
+    struct Case {
+        const char* what;
+        Lines lines;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {"written ticked", lines, false, true},
+        {"a file without the line unticks", SettingsToLines(SettingsValues{}), true, false},
+        {"written by hand as 0", {"ckboxaria2.checked=0"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsValues values;
+        values.CkBoxAria2 = c.before;
+        EXPECT_EQ(ApplySettingsLines(c.lines, values), "");
+        EXPECT_EQ(values.CkBoxAria2, c.after);
+    }
+}
+
 TEST(Settings, LookUpIgnoresKeyCaseKeepsEqualsInValuesAndEmptiesMissingTexts) {
     SettingsValues values;
     values.EditDirTTH = "/old/tth";
