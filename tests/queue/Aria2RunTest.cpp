@@ -111,11 +111,14 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     // content does not match its MD5 and the one behind the dead proxy are not complete.
     for (std::size_t i : {0u, 3u}) {
         const RootFolderFind file = FindUnderRootFolder(root.Path(), rows[i].filename);
-        EXPECT_TRUE(file.exists) << rows[i].filename;
-        if (file.exists) EXPECT_EQ(ReadFileBytes(file.path), downloads[i].content);
+        ASSERT_TRUE(file.exists) << rows[i].filename;
+        EXPECT_EQ(ReadFileBytes(file.path), downloads[i].content);
     }
     EXPECT_FALSE(FindUnderRootFolder(root.Path(), rows[1].filename).exists);
     EXPECT_GE(ownProxy.Requests(), 1);  // it fetched the file that failed its check
+    const std::string aria2Log = work.Read("ProxyAdd.log");
+    EXPECT_NE(aria2Log.find("not complete: " + root.Path() + "/" + rows[2].filename),
+              std::string::npos);
 
     RecordingLog counts;
     LogDownloadCount(work.File("session.txt"), counts);
