@@ -97,6 +97,21 @@ std::string Slashed(std::string_view path) {
     return slashed;
 }
 
+std::string LastPart(std::string_view path) {
+    const std::string slashed = Slashed(path);
+    return slashed.substr(slashed.rfind('/') + 1);
+}
+
+// The file name aria2 gives the entry: out, else the first URI's last part.
+std::string EntryFileName(const Aria2Entry& entry) {
+    std::string name = entry.Option("out");
+    if (name.empty()) {
+        const std::vector<std::string> uris = entry.Uris();
+        if (!uris.empty()) name = UriFileName(uris.front());
+    }
+    return name;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -235,17 +250,27 @@ std::vector<std::string> CompletedDownloads(std::string_view log) {
 }
 
 bool EntryWroteFile(const Aria2Entry& entry, std::string_view path) {
-    std::string name = entry.Option("out");
-    if (name.empty()) {
-        const std::vector<std::string> uris = entry.Uris();
-        if (!uris.empty()) name = UriFileName(uris.front());
-    }
+    const std::string name = EntryFileName(entry);
     if (name.empty()) return false;
     const std::string written = Slashed(path);
     std::string dir = Slashed(entry.Option("dir"));
     if (dir.empty()) return written == Slashed(name) || EndsWith(written, "/" + Slashed(name));
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return written == (dir == "/" ? dir : dir + "/") + Slashed(name);
+}
+
+CompletedFiles::CompletedFiles(const std::vector<std::string>& paths) {
+    for (const auto& path : paths) byLastPart_[LastPart(path)].push_back(path);
+}
+
+bool CompletedFiles::Holds(const Aria2Entry& entry) const {
+    const std::string name = EntryFileName(entry);
+    if (name.empty()) return false;
+    const auto found = byLastPart_.find(LastPart(name));
+    if (found == byLastPart_.end()) return false;
+    for (const auto& path : found->second)
+        if (EntryWroteFile(entry, path)) return true;
+    return false;
 }
 
 }  // namespace vorlat

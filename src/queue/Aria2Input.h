@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // aria2's input files and saved sessions: an entry is a line of URIs separated by TAB, then
@@ -52,5 +53,17 @@ std::vector<std::string> CompletedDownloads(std::string_view log);
 // Whether a completed path is this entry's file: dir/out (dir absent: any path ending in
 // /out), or the URI's last part when the entry has no out.
 bool EntryWroteFile(const Aria2Entry& entry, std::string_view path);
+
+// The completed paths of a log, found by their last part, so that a long list is matched
+// without comparing every entry with every path.
+class CompletedFiles {
+public:
+    explicit CompletedFiles(const std::vector<std::string>& paths);
+    // Whether one of the paths is the entry's file (EntryWroteFile).
+    bool Holds(const Aria2Entry& entry) const;
+
+private:
+    std::unordered_map<std::string, std::vector<std::string>> byLastPart_;
+};
 
 }  // namespace vorlat

@@ -41,12 +41,10 @@ FinishedDownloads CollectFinished(const QueueParts& parts) {
 }
 
 // An entry is finished when aria2's log says its file was completed.
-FinishedDownloads CollectFinished(const Aria2File& file, const std::vector<std::string>& paths) {
+FinishedDownloads CollectFinished(const Aria2File& file, const CompletedFiles& completed) {
     FinishedDownloads finished;
     for (const auto& entry : file.entries) {
-        bool complete = false;
-        for (const auto& path : paths) complete = complete || EntryWroteFile(entry, path);
-        if (!complete) continue;
+        if (!completed.Holds(entry)) continue;
         ++finished.count;
         std::string proxy = entry.Proxy();
         if (!proxy.empty()) finished.proxies.push_back(std::move(proxy));
@@ -94,7 +92,8 @@ void FindGoodProxiesInAria2(std::string_view inputFile, const FilePath& workFold
                                OutputBeside(inputFile, "WithOnlyGoodProxyAdd"),
                                workFolder / "temp.txt"};
     const std::vector<std::string> goodProxies = SaveGoodProxies(
-        CollectFinished(file, CompletedDownloads(ReadFileBytes(aria2Log))), inputFile, files, log);
+        CollectFinished(file, CompletedFiles(CompletedDownloads(ReadFileBytes(aria2Log)))),
+        inputFile, files, log);
     if (IntegrateAria2Proxies(file, goodProxies, inputFile, files.newQueue)) LogSaved(files, log);
 }
 

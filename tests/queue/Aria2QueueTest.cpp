@@ -181,6 +181,7 @@ TEST(Aria2Queue, CompletedPathFindsItsEntryByDirAndOutOrTheUrisLastPart) {
         const Aria2File file = ParseAria2File(c.entry);
         ASSERT_EQ(file.entries.size(), 1u);
         EXPECT_EQ(EntryWroteFile(file.entries[0], c.path), c.wrote);
+        EXPECT_EQ(CompletedFiles({"/elsewhere/zzz", c.path}).Holds(file.entries[0]), c.wrote);
     }
 }
 
