@@ -150,7 +150,9 @@ TEST_F(FetchThroughProxyTest, SchemeOfTheAddressChoosesTheProxyKind) {
         EXPECT_EQ(Fetch(c.proxy, c.url), c.bytes);
         EXPECT_EQ(socks.Connects() - socksBefore, c.socksConnects);
         EXPECT_EQ(web.forward.Requests() - httpBefore, c.httpRequests);
-        if (!c.host.empty()) EXPECT_EQ(socks.LastHost(), c.host);
+        if (!c.host.empty()) {
+            EXPECT_EQ(socks.LastHost(), c.host);
+        }
     }
 }
 

@@ -304,8 +304,10 @@ void LoopbackSocks5::Answer(LoopbackConnection& connection) {
     std::string host;
     if (request[3] == 1) {
         const std::string ip = connection.ReadExactly(4);
-        for (std::size_t i = 0; i < ip.size(); ++i)
-            host += (i ? "." : "") + std::to_string(static_cast<unsigned char>(ip[i]));
+        for (std::size_t i = 0; i < ip.size(); ++i) {
+            if (i > 0) host += '.';
+            host += std::to_string(static_cast<unsigned char>(ip[i]));
+        }
     } else if (request[3] == 3) {
         host = connection.ReadExactly(static_cast<unsigned char>(connection.ReadExactly(1)[0]));
     } else {
