@@ -6,8 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-# The real DC client whose share data one test reads, and the TTHs it is checked against.
-bash scripts/install-deps.sh ncdc rhash tmux
+# The real DC client whose share data one test reads, and the TTHs it is checked against; the
+# real aria2 one test downloads with.
+bash scripts/install-deps.sh ncdc rhash tmux aria2
 # The database server that writes the dumps the import is checked against, and the packers and
 # the source package of libarchive (its RAR samples) that the archive tests use.
 bash scripts/install-deps.sh mariadb-server mariadb-client libarchive-tools gzip bzip2 xz-utils \

@@ -88,6 +88,7 @@ public:
     QCheckBox* CkBoxFilename = nullptr;
     QLineEdit* EditDumpFile = nullptr;
     QPushButton* ButtonImportDump = nullptr;
+    QCheckBox* CkBoxAria2 = nullptr;
     LogView* MemoLog = nullptr;
     QPushButton* ButtonStart = nullptr;
     QPushButton* ButtonStop = nullptr;

@@ -50,7 +50,13 @@ void TFormVorlat::BuildDownloadListTab() {
                                   " Выберите имя *.txt куда запишем задание на скачивание файлов");
     EditNameFileZadan = Edit(GroupBoxNameFileZadan, "EditNameFileZadan", QString());
     ButtonGetNameFileZadan = PickButton(GroupBoxNameFileZadan, "ButtonGetNameFileZadan");
-    GroupBoxNameFileZadan->setLayout(EditRow(EditNameFileZadan, ButtonGetNameFileZadan));
+    CkBoxAria2 =
+        Check(GroupBoxNameFileZadan, "CkBoxAria2", "для aria2: out= и checksum=md5=", false);
+    {
+        QHBoxLayout* row = EditRow(EditNameFileZadan, ButtonGetNameFileZadan);
+        row->addWidget(CkBoxAria2);
+        GroupBoxNameFileZadan->setLayout(row);
+    }
     column->addWidget(GroupBoxNameFileZadan);
 
     GroupBoxURL = Group(GroupBox1, "GroupBoxURL", "URL");
@@ -157,6 +163,7 @@ void TFormVorlat::ButtonStartClick() {
     options.tthFolder = FromQt(EditDirTTH->text());
     options.url = FromQt(EditURL->text());
     options.outputPath = FromQt(EditNameFileZadan->text());
+    options.aria2Options = CkBoxAria2->isChecked();
     BuildDownloadList(options, MemoLogLog(), StopRequested);
 }
 

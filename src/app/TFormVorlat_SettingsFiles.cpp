@@ -46,6 +46,7 @@ SettingsValues TFormVorlat::ReadSettingsFromControls() const {
     values.RadioGroupNFInMagnet = RadioGroupNFInMagnet->ItemIndex();
     values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     values.CkBoxFilename = CkBoxFilename->isChecked();
+    values.CkBoxAria2 = CkBoxAria2->isChecked();
     values.ListBoxFindFont = Results->ListBoxFindFont();
     values.ListBoxFindColor = Results->ListBoxFindColor();
     values.MemoFulNFont = Results->MemoFulNFont();
@@ -60,6 +61,7 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     EditDumpFile->setText(ToQt(values.EditDumpFile));
     CBoxUtf8ToAnsi->setChecked(values.CBoxUtf8ToAnsi);
     CkBoxFilename->setChecked(values.CkBoxFilename);
+    CkBoxAria2->setChecked(values.CkBoxAria2);
     RadioGroupNFInMagnet->SetItemIndex(values.RadioGroupNFInMagnet);
     // With a settings file the four other result views follow ListBoxFind.
     Results->SetResultListsAppearance(values.ListBoxFindFont, values.ListBoxFindColor);

@@ -21,10 +21,10 @@ std::uint32_t Length(const char* begin, const char* end) {
 }  // namespace
 
 void DownloadCandidates::Add(std::string_view md5, std::string_view tth, const LogParts& log,
-                             std::string_view size, bool fromUtf8) {
+                             std::string_view size, bool fromUtf8, std::string_view filename) {
     // Room for the texts as given; 1251 is never longer, and what is left is given back.
     const std::size_t room = md5.size() + tth.size() + log.title.size() + log.author.size() +
-                             log.year.size() + log.pages.size() + 3 + size.size();
+                             log.year.size() + log.pages.size() + 3 + size.size() + filename.size();
     char* const text = arena_.Allocate(room);
     char* const md5End = Put(text, md5, fromUtf8);
     char* const tthEnd = Put(md5End, tth, fromUtf8);
@@ -36,12 +36,17 @@ void DownloadCandidates::Add(std::string_view md5, std::string_view tth, const L
     *out++ = ' ';
     char* const logEnd = Put(out, log.pages, fromUtf8);
     char* const sizeEnd = Put(logEnd, size, fromUtf8);
-    arena_.GiveBack(room - static_cast<std::size_t>(sizeEnd - text));
+    char* const filenameEnd = Put(sizeEnd, filename, fromUtf8);
+    arena_.GiveBack(room - static_cast<std::size_t>(filenameEnd - text));
     if ((count_ >> kRowsPerBlockBits) == blocks_.size()) {
         blocks_.emplace_back(static_cast<Row*>(AllocateLarge(sizeof(Row) << kRowsPerBlockBits)));
     }
-    RowAt(count_++) = {text, Length(text, md5End), Length(md5End, tthEnd), Length(tthEnd, logEnd),
-                       Length(logEnd, sizeEnd)};
+    RowAt(count_++) = {text,
+                       Length(text, md5End),
+                       Length(md5End, tthEnd),
+                       Length(tthEnd, logEnd),
+                       Length(logEnd, sizeEnd),
+                       Length(sizeEnd, filenameEnd)};
 }
 
 std::string_view DownloadCandidates::Md5(std::size_t i) const {
@@ -63,6 +68,12 @@ std::string_view DownloadCandidates::LogLine(std::size_t i) const {
 std::string_view DownloadCandidates::Size(std::size_t i) const {
     const Row& r = RowAt(i);
     return {r.text + (r.md5Length & ~kHeld) + r.tthLength + r.logLength, r.sizeLength};
+}
+
+std::string_view DownloadCandidates::Filename(std::size_t i) const {
+    const Row& r = RowAt(i);
+    return {r.text + (r.md5Length & ~kHeld) + r.tthLength + r.logLength + r.sizeLength,
+            r.filenameLength};
 }
 
 void DownloadCandidates::Rewind(const Mark& mark) {

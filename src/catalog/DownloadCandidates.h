@@ -12,7 +12,7 @@
 namespace vorlat {
 
 // The working table of the download list: one row per catalogue record that passed the
-// filters, in reading order. A million rows cost one arena of their texts and 24 bytes each,
+// filters, in reading order. A million rows cost one arena of their texts and 32 bytes each,
 // in blocks that are never moved or copied as the table grows.
 class DownloadCandidates {
 public:
@@ -25,15 +25,17 @@ public:
     };
 
     // LogLine is made of title, author, year and pages with one blank between them. With
-    // fromUtf8 the texts are valid UTF-8 (a checked file's) and kept in 1251.
+    // fromUtf8 the texts are valid UTF-8 (a checked file's) and kept in 1251. The Filename is
+    // kept only for lists that name it.
     void Add(std::string_view md5, std::string_view tth, const LogParts& log, std::string_view size,
-             bool fromUtf8);
+             bool fromUtf8, std::string_view filename = {});
 
     std::size_t Count() const { return count_; }
     std::string_view Md5(std::size_t i) const;  // empty once the file is known to be held
     std::string_view Tth(std::size_t i) const;
     std::string_view LogLine(std::size_t i) const;
     std::string_view Size(std::size_t i) const;
+    std::string_view Filename(std::size_t i) const;
 
     void MarkHeld(std::size_t i) { RowAt(i).md5Length |= kHeld; }
 
@@ -46,11 +48,12 @@ private:
     static constexpr int kRowsPerBlockBits = 17;
 
     struct Row {
-        const char* text;  // md5, tth, log line and size, one after the other
+        const char* text;  // md5, tth, log line, size and Filename, one after the other
         std::uint32_t md5Length;
         std::uint32_t tthLength;
         std::uint32_t logLength;
         std::uint32_t sizeLength;
+        std::uint32_t filenameLength;
     };
     struct FreeBlock {
         void operator()(Row* rows) const noexcept { FreeLarge(rows); }

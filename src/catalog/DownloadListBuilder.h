@@ -17,6 +17,9 @@ struct DownloadListOptions : CatalogFileOptions {
     std::string tthFolder;   // *.xml files in which the TTHs of the files already held occur
     std::string url;         // the download address prefix; the MD5 is appended
     std::string outputPath;  // the download list written
+    // Each address followed by aria2's option lines "out=" (the Filename, so that files land in
+    // the library's layout under aria2's -d folder) and "checksum=md5=" (lower case).
+    bool aria2Options = false;
 };
 
 // Writes a download address for every catalogue file that passes the filters and whose TTH

@@ -26,6 +26,25 @@ void AddSize(std::string_view size, std::int64_t& total) {
         total += value;
 }
 
+constexpr std::string_view kOutOption = "  out=";
+constexpr std::string_view kChecksumOption = "  checksum=md5=";
+
+// aria2 compares digests as written, so the catalogue's upper-case MD5 is lowered.
+void AppendLowerAscii(std::string& out, std::string_view text) {
+    for (char c : text) out += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void AppendAria2Options(std::string& out, std::string_view filename, std::string_view md5) {
+    if (!filename.empty()) {
+        out += kOutOption;
+        out += filename;
+        out += "\r\n";
+    }
+    out += kChecksumOption;
+    AppendLowerAscii(out, md5);
+    out += "\r\n";
+}
+
 }  // namespace
 
 void WriteDownloadList(const DownloadListOptions& options, const DownloadCandidates& candidates,
@@ -35,7 +54,11 @@ void WriteDownloadList(const DownloadListOptions& options, const DownloadCandida
     std::size_t bytes = 0;
     for (std::size_t k = 0; k < count; ++k) {
         const std::size_t md5 = candidates.Md5(k).size();
-        if (md5 > 0) bytes += options.url.size() + md5 + 2;
+        if (md5 == 0) continue;
+        bytes += options.url.size() + md5 + 2;
+        if (options.aria2Options)
+            bytes += kOutOption.size() + candidates.Filename(k).size() + 2 +
+                     kChecksumOption.size() + md5 + 2;
     }
     std::string addresses;
     addresses.reserve(bytes);
@@ -46,6 +69,7 @@ void WriteDownloadList(const DownloadListOptions& options, const DownloadCandida
         addresses += options.url;
         addresses += md5;
         addresses += "\r\n";
+        if (options.aria2Options) AppendAria2Options(addresses, Trim(candidates.Filename(k)), md5);
         log.Add(candidates.LogLine(k));
         AddSize(Trim(candidates.Size(k)), total);
     }

@@ -20,6 +20,14 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+bool NamesSocksProxy(std::string_view proxy) {
+    constexpr std::string_view kSocks = "socks";
+    if (proxy.size() < kSocks.size() || proxy.find("://") == std::string_view::npos) return false;
+    for (std::size_t i = 0; i < kSocks.size(); ++i)
+        if ((proxy[i] | 0x20) != kSocks[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 struct ProxyFetcher::Multi {
@@ -91,9 +99,12 @@ bool ProxyFetcher::Start(std::size_t id, std::string_view proxy, std::string_vie
     }
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_PROXY, proxyAddress.c_str());
+    // A scheme in the address (socks4://, socks5://, socks5h://, http://) chooses the kind;
+    // without one it is an HTTP proxy.
     curl_easy_setopt(easy, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
-    // An address without a port means the HTTP proxy port, not libcurl's 1080.
-    curl_easy_setopt(easy, CURLOPT_PROXYPORT, 80L);
+    // An HTTP address without a port means the HTTP proxy port, not libcurl's 1080; a SOCKS
+    // one keeps 1080.
+    if (!NamesSocksProxy(proxyAddress)) curl_easy_setopt(easy, CURLOPT_PROXYPORT, 80L);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, "");  // no host bypasses the proxy
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "DownloadFileFromProxy");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);

@@ -25,7 +25,8 @@ struct FetchResult {
     std::string body;
 };
 
-// GETs through HTTP proxies (port 80 when the address names none) on one libcurl multi handle,
+// GETs through proxies on one libcurl multi handle: HTTP ones (port 80 when the address names
+// none), and SOCKS ones named with their scheme (socks4://, socks5://, socks5h://; port 1080),
 // any number at once, on the calling thread. Every request goes through exactly the proxy
 // given, never to the origin directly, with caches bypassed; redirects are followed, http and
 // https only. The body arrives in parts of at most 1024 bytes. While waiting, messages are

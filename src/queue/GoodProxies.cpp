@@ -7,6 +7,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "queue/Aria2Queue.h"
 #include "queue/OutputGuard.h"
 #include "queue/ProxyIntegration.h"
 #include "queue/ProxyList.h"
@@ -20,6 +21,7 @@ constexpr Cp1251Literal kFinished{"Удачных закачек всего  "};
 constexpr Cp1251Literal kWorking{"Работающих прокси найдено(использовались) "};
 constexpr Cp1251Literal kQueueSaved{"Очередь c рабочими прокси сохранена в файле "};
 constexpr Cp1251Literal kListSaved{"рабочие прокси сохранил в файле "};
+constexpr Cp1251Literal kNoAria2Log{"Нет журнала aria2 "};
 
 struct FinishedDownloads {
     std::size_t count = 0;
@@ -38,36 +40,84 @@ FinishedDownloads CollectFinished(const QueueParts& parts) {
     return finished;
 }
 
+// An entry is finished when aria2's log says its file was completed.
+FinishedDownloads CollectFinished(const Aria2File& file, const CompletedFiles& completed) {
+    FinishedDownloads finished;
+    for (const auto& entry : file.entries) {
+        if (!completed.Holds(entry)) continue;
+        ++finished.count;
+        std::string proxy = entry.Proxy();
+        if (!proxy.empty()) finished.proxies.push_back(std::move(proxy));
+    }
+    return finished;
+}
+
+struct GoodProxyFiles {
+    std::string goodList;
+    std::string newQueue;
+    FilePath workFile;
+};
+
+// The ordered unique proxies into the good list (through the work file), the counts logged;
+// returns the good proxies.
+std::vector<std::string> SaveGoodProxies(const FinishedDownloads& finished,
+                                         std::string_view queueFile, const GoodProxyFiles& files,
+                                         LogSink& log) {
+    EnsureOutputIsNotQueue(queueFile, files.workFile);
+    for (const auto& output : {files.goodList, files.newQueue})
+        EnsureOutputIsNotQueue(queueFile, output);
+    WriteLines(files.workFile, finished.proxies);
+    UniqueProxyFile(files.workFile, queueFile, log);
+    std::vector<std::string> goodProxies = ReadLines(files.workFile);
+    WriteLines(files.goodList, goodProxies);
+    log.Add(kFinished + std::to_string(finished.count));
+    log.Add(kWorking + std::to_string(goodProxies.size()));
+    return goodProxies;
+}
+
+void LogSaved(const GoodProxyFiles& files, LogSink& log) {
+    log.Add(kQueueSaved + files.newQueue);
+    log.Add(kListSaved + files.goodList);
+}
+
+void FindGoodProxiesInAria2(std::string_view inputFile, const FilePath& workFolder, LogSink& log) {
+    const Aria2File file = ParseAria2File(ReadFileBytes(inputFile));
+    if (file.entries.empty()) return;
+    const std::string aria2Log = Aria2LogOf(inputFile);
+    if (!FileExists(aria2Log)) {
+        log.Add(kNoAria2Log + aria2Log);
+        return;
+    }
+    const GoodProxyFiles files{FolderOf(inputFile) + "GoodProxy.txt",
+                               OutputBeside(inputFile, "WithOnlyGoodProxyAdd"),
+                               workFolder / "temp.txt"};
+    const std::vector<std::string> goodProxies = SaveGoodProxies(
+        CollectFinished(file, CompletedFiles(CompletedDownloads(ReadFileBytes(aria2Log)))),
+        inputFile, files, log);
+    if (IntegrateAria2Proxies(file, goodProxies, inputFile, files.newQueue)) LogSaved(files, log);
+}
+
 }  // namespace
 
 void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFolder, LogSink& log) {
     // "c" in "Очередь c" is the Latin letter, as the users have always seen it.
 
     log.Add(kStarted);
+    if (FileExists(queueFile) && IsAria2Input(ReadFileBytes(queueFile))) {
+        FindGoodProxiesInAria2(queueFile, workFolder, log);
+        return;
+    }
     const std::string folder = FolderOf(queueFile);
-    const std::string goodList = folder + "GoodProxy.txt";
-    const std::string newQueue = folder + "WithOnlyGoodProxyAdd.wjr";
-    const FilePath workFile = workFolder / "temp.txt";
+    const GoodProxyFiles files{folder + "GoodProxy.txt", folder + "WithOnlyGoodProxyAdd.wjr",
+                               workFolder / "temp.txt"};
 
     const QueueParts parts =
         SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
     // Nothing is written for a queue without sections, so there is nothing more to do or log.
     if (parts.Sections.empty()) return;
-    EnsureOutputIsNotQueue(queueFile, workFile);
-    for (const auto& output : {goodList, newQueue}) EnsureOutputIsNotQueue(queueFile, output);
-
-    const FinishedDownloads finished = CollectFinished(parts);
-    WriteLines(workFile, finished.proxies);
-    UniqueProxyFile(workFile, queueFile, log);
-    const std::vector<std::string> goodProxies = ReadLines(workFile);
-    WriteLines(goodList, goodProxies);
-    log.Add(kFinished + std::to_string(finished.count));
-    log.Add(kWorking + std::to_string(goodProxies.size()));
-
-    if (IntegrateProxies(queueFile, goodProxies, newQueue)) {
-        log.Add(kQueueSaved + newQueue);
-        log.Add(kListSaved + goodList);
-    }
+    const std::vector<std::string> goodProxies =
+        SaveGoodProxies(CollectFinished(parts), queueFile, files, log);
+    if (IntegrateProxies(queueFile, goodProxies, files.newQueue)) LogSaved(files, log);
 }
 
 }  // namespace vorlat

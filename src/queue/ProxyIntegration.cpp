@@ -4,6 +4,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
+#include "queue/Aria2Queue.h"
 #include "queue/OutputGuard.h"
 #include "queue/QueueFile.h"
 
@@ -38,6 +39,10 @@ bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>
 
 void IntegrateProxyList(std::string_view queueFile, std::string_view proxyFile, LogSink& log) {
     log.Add(kStarted);
+    if (FileExists(queueFile) && IsAria2Input(ReadFileBytes(queueFile))) {
+        IntegrateAria2ProxyList(queueFile, proxyFile, log);
+        return;
+    }
     const std::string output = FolderOf(queueFile) + "ProxyAdd.wjr";
     const std::vector<std::string> proxyLines =
         FileExists(proxyFile) ? ReadLines(proxyFile) : std::vector<std::string>{};

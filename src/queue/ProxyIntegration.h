@@ -14,7 +14,8 @@ namespace vorlat {
 bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>& proxyLines,
                       std::string_view outputFile);
 
-// The integrate command: the proxy list (none when missing) into "ProxyAdd.wjr" beside the queue.
+// The integrate command: the proxy list (none when missing) into "ProxyAdd.wjr" beside the queue;
+// an aria2 file goes to IntegrateAria2ProxyList.
 void IntegrateProxyList(std::string_view queueFile, std::string_view proxyFile, LogSink& log);
 
 }  // namespace vorlat

@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
+#include "queue/Aria2Input.h"
 
 namespace vorlat {
 namespace {
@@ -21,8 +22,11 @@ std::optional<std::size_t> CountProxies(std::string_view proxyFile) {
 }
 
 // Lines holding "<Download" anywhere, each counted once; the file need not be a ReGet queue.
+// An aria2 file counts its entries.
 std::optional<std::size_t> CountDownloads(std::string_view queueFile) {
     if (!FileExists(queueFile)) return std::nullopt;
+    const std::string bytes = ReadFileBytes(queueFile);
+    if (IsAria2Input(bytes)) return ParseAria2File(bytes).entries.size();
     std::size_t count = 0;
     for (const auto& line : ReadLines(queueFile))
         if (line.find("<Download") != std::string::npos) ++count;

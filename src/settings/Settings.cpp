@@ -33,6 +33,7 @@ constexpr TextSetting kTextSettings[] = {
 constexpr const char* kMagnetNameKey = "RadioGroupNFInMagnet.ItemIndex";
 constexpr const char* kUtf8ToAnsiKey = "CBoxUtf8ToAnsi.Checked";
 constexpr const char* kFilenameKey = "CkBoxFilename.Checked";
+constexpr const char* kAria2Key = "CkBoxAria2.Checked";
 constexpr const char* kListFontKey = "ListBoxFind.Font";
 constexpr const char* kListColorKey = "ListBoxFind.Color";
 constexpr const char* kMemoFontKey = "MemoFulN.Font";
@@ -79,6 +80,7 @@ std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     lines.push_back(Line(kMemoFontKey, FontToText(values.MemoFulNFont)));
     lines.push_back(Line(kMemoColorKey, std::to_string(values.MemoFulNColor)));
     lines.push_back(Line(kDumpFileKey, values.EditDumpFile));
+    lines.push_back(Line(kAria2Key, CheckedText(values.CkBoxAria2)));
     return lines;
 }
 
@@ -92,6 +94,10 @@ std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsVa
                [&](Value v) { values.CBoxUtf8ToAnsi = StrToInt(v) != 0; });
     ApplyIfSet(lines, kFilenameKey, firstError,
                [&](Value v) { values.CkBoxFilename = StrToInt(v) != 0; });
+    // Unlike the other boxes, a missing line means unticked: files of earlier versions lack it.
+    values.CkBoxAria2 = false;
+    ApplyIfSet(lines, kAria2Key, firstError,
+               [&](Value v) { values.CkBoxAria2 = StrToInt(v) != 0; });
     ApplyIfSet(lines, kMagnetNameKey, firstError, [&](Value v) {
         values.RadioGroupNFInMagnet = std::clamp(StrToInt(v), -1, kMagnetNameItemCount - 1);
     });

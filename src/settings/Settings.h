@@ -26,8 +26,9 @@ struct SettingsValues {
     ColorNumber ListBoxFindColor = kSystemColorWindow;
     FontSpec MemoFulNFont;
     ColorNumber MemoFulNColor = kSystemColorWindow;
-    // Added later: its line follows the others, so a file written before it still reads.
+    // Added later: their lines follow the others, so a file written before them still reads.
     std::string EditDumpFile;
+    bool CkBoxAria2 = false;
 
     bool operator==(const SettingsValues&) const = default;
 };
@@ -50,7 +51,8 @@ inline constexpr const char* kSettingsFileName = "OpsVorlat.txt";
 inline constexpr const char* kRootListFileName = "RootLG.txt";
 inline constexpr const char* kMirrorListFileName = "MirrorLG.txt";
 
-// The 18 "key=value" lines of the settings file, in their fixed order.
+// The 19 "key=value" lines of the settings file, in their fixed order: the 17 of the first
+// version, then the lines added since, so the files of earlier versions still read.
 std::vector<std::string> SettingsToLines(const SettingsValues& values);
 
 // Applies the lines of a settings file to values. The ten texts are set also when a key is

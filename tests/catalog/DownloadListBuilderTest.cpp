@@ -52,6 +52,36 @@ TEST_F(DownloadListTest, ExtensionAndFilenameFilters) {
     }
 }
 
+// For aria2 each address carries its file's place in the library and its MD5 in lower case;
+// the log, the total and the filters stay as they are.
+TEST_F(DownloadListTest, Aria2OptionsFollowEachAddress) {
+    WriteCsv("index.csv", Csv({{.md5 = "7B2A4D53FDE834E801C26A2BAB7E0240",
+                                .filename = "0/7b2a4d53fde834e801c26a2bab7e0240"},
+                               {.md5 = "HELD", .tth = "TTHHELD"},
+                               {.md5 = "AbC1", .filename = "", .size = "5"},
+                               {.md5 = "D2", .extension = "chm", .filename = "1/Книга d2"},
+                               {.md5 = "E3", .filename = "  2/e3 "}}));
+    WriteHash("held.xml", HashXml({"TTHHELD"}));
+    options.aria2Options = true;
+    options.requireFilename = false;
+    options.extensions = "pdf;";
+    Run();
+    EXPECT_EQ(Output(), kUrl +
+                            "7B2A4D53FDE834E801C26A2BAB7E0240\r\n"
+                            "  out=0/7b2a4d53fde834e801c26a2bab7e0240\r\n"
+                            "  checksum=md5=7b2a4d53fde834e801c26a2bab7e0240\r\n" +
+                            kUrl + "AbC1\r\n  checksum=md5=abc1\r\n" + kUrl +
+                            "E3\r\n  out=2/e3\r\n  checksum=md5=e3\r\n");
+    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.lines.back(), TotalLine("205"));
+
+    // A Filename beyond ASCII is written in 1251 like the rest of the list.
+    options.extensions = "chm;";
+    Run();
+    EXPECT_EQ(Output(),
+              kUrl + "D2\r\n  out=" + Utf8ToCp1251("1/Книга d2") + "\r\n  checksum=md5=d2\r\n");
+}
+
 TEST_F(DownloadListTest, HeldFilesEmptyFieldsDuplicatesAndTheTotal) {
     const Row rows[] = {
         {.md5 = "HELD", .tth = "TTHHELD", .size = "1000"},

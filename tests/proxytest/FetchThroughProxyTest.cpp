@@ -8,6 +8,7 @@
 #include "platform/Cp1251Literal.h"
 #include "platform/PlatformError.h"
 #include "proxytest/PageFetch.h"
+#include "proxytest/ProxyTestRun.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -121,6 +122,53 @@ TEST_F(FetchThroughProxyTest, ProxyWithoutAPortIsTriedOnPort80) {
     }
     EXPECT_EQ(Fetch("127.0.0.1", web.origin.Url("/google")), 24u);
     EXPECT_EQ(proxy->Requests(), 1);
+}
+
+// The scheme of an address chooses the kind of proxy libcurl speaks to it; a bare address is an
+// HTTP proxy. socks5h leaves the name to the proxy, so the page is asked for as "localhost".
+TEST_F(FetchThroughProxyTest, SchemeOfTheAddressChoosesTheProxyKind) {
+    LoopbackSocks5 socks;
+    const std::string url = web.origin.Url("/google");
+    const std::string byName = "http://localhost" + url.substr(url.rfind(':'));
+    struct Case {
+        std::string proxy, url;
+        std::uint64_t bytes;
+        int socksConnects, httpRequests;
+        std::string host;  // as the SOCKS proxy was asked for it
+    };
+    const Case cases[] = {
+        {"socks5://" + socks.Address(), url, 24, 1, 0, "127.0.0.1"},
+        {"SOCKS5H://" + socks.Address(), byName, 24, 1, 0, "localhost"},
+        {"http://" + web.forward.Address(), url, 24, 0, 1, ""},
+        {socks.Address(), url, 0, 0, 0, ""},                      // HTTP to a SOCKS proxy
+        {"socks4://" + socks.Address(), url, 0, 0, 0, ""},        // a SOCKS5-only proxy
+        {"socks5://" + web.forward.Address(), url, 0, 0, 0, ""},  // SOCKS to an HTTP proxy
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.proxy);
+        const int socksBefore = socks.Connects(), httpBefore = web.forward.Requests();
+        EXPECT_EQ(Fetch(c.proxy, c.url), c.bytes);
+        EXPECT_EQ(socks.Connects() - socksBefore, c.socksConnects);
+        EXPECT_EQ(web.forward.Requests() - httpBefore, c.httpRequests);
+        if (!c.host.empty()) {
+            EXPECT_EQ(socks.LastHost(), c.host);
+        }
+    }
+}
+
+// The proxy test keeps a working SOCKS5 proxy of the list beside a working HTTP one.
+TEST_F(FetchThroughProxyTest, ProxyTestKeepsWorkingSocksProxies) {
+    LoopbackSocks5 socks;
+    TempFolder lists;
+    const std::string socksProxy = "socks5://" + socks.Address();
+    lists.Write("proxy.txt", socksProxy + "\r\n" + web.forward.Address() + "\r\nsocks5://" +
+                                 web.refused + "\r\n");
+    RecordingLog log;
+    bool stop = false;
+    ProxyTestRunSetup setup{web.Setup(), 1,
+                            [] { return TestChoice{true, false, true, false, "", ""}; }};
+    RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
+    EXPECT_EQ(lists.Read("WorkingProxy.txt"), socksProxy + "\r\n" + web.forward.Address() + "\r\n");
 }
 
 TEST_F(FetchThroughProxyTest, PageFileThatCannotBeWrittenThrows) {

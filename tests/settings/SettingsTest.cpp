@@ -162,7 +162,7 @@ TEST(FontText, StrToIntAcceptsSignedDecimalInIntRangeOnly) {
     }
 }
 
-TEST(Settings, DefaultsGiveTheEighteenLinesInOrder) {
+TEST(Settings, DefaultsGiveTheNineteenLinesInOrder) {
     const Lines expected = {
         "EditDirTTH.Text=",
         "EditDirCSV.Text=",
@@ -182,8 +182,40 @@ TEST(Settings, DefaultsGiveTheEighteenLinesInOrder) {
         "MemoFulN.Font=" + kWindowFontText,
         "MemoFulN.Color=-16777211",
         "EditDumpFile.Text=",
+        "CkBoxAria2.Checked=0",
     };
     EXPECT_EQ(SettingsToLines(SettingsValues{}), expected);
+}
+
+// The aria2 box has the last line; a file of an earlier version, without it, reads as unticked.
+TEST(Settings, Aria2BoxIsTheLastLineAndMissingMeansUnticked) {
+    SettingsValues ticked;
+    ticked.CkBoxAria2 = true;
+    const Lines lines = SettingsToLines(ticked);
+    ASSERT_EQ(lines.size(), 19u);
+    const Lines unticked = SettingsToLines(SettingsValues{});
+    EXPECT_EQ(Lines(lines.begin(), lines.end() - 1), Lines(unticked.begin(), unticked.end() - 1));
+    EXPECT_EQ(lines.back(), "CkBoxAria2.Checked=1");
+    Lines earlier = SettingsToLines(SettingsValues{});
+    earlier.resize(17);
+
+    struct Case {
+        const char* what;
+        Lines lines;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {"written ticked", lines, false, true},
+        {"a file of an earlier version unticks", earlier, true, false},
+        {"written by hand as 0", {"ckboxaria2.checked=0"}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SettingsValues values;
+        values.CkBoxAria2 = c.before;
+        EXPECT_EQ(ApplySettingsLines(c.lines, values), "");
+        EXPECT_EQ(values.CkBoxAria2, c.after);
+    }
 }
 
 TEST(Settings, LookUpIgnoresKeyCaseKeepsEqualsInValuesAndEmptiesMissingTexts) {

@@ -1,5 +1,6 @@
 #include "LoopbackHttp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -127,8 +128,39 @@ std::string LoopbackConnection::ReadHead() {
     return head.substr(0, head.find("\r\n\r\n") + 4);
 }
 
+std::string LoopbackConnection::ReadExactly(std::size_t count) {
+    const Native s = ToNative(socket_);
+    std::string bytes;
+    char buffer[512];
+    for (int waits = 0; bytes.size() < count && !stopping_ && waits < 100;) {
+        if (!WaitReadable(s, 100)) {
+            ++waits;
+            continue;
+        }
+        const auto got =
+            recv(s, buffer, static_cast<int>(std::min(sizeof buffer, count - bytes.size())), 0);
+        if (got <= 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
 void LoopbackConnection::Send(std::string_view bytes) {
     SendAll(ToNative(socket_), bytes);
+}
+
+bool LoopbackConnection::RelayToLoopback(std::uint16_t port, std::string_view request) {
+    const Native origin = socket(AF_INET, SOCK_STREAM, 0);
+    if (origin == kNoSocket) return false;
+    sockaddr_in address = Loopback(port);
+    if (connect(origin, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        CloseSocket(origin);
+        return false;
+    }
+    SendAll(origin, request);
+    Send(ReadToEnd(origin));
+    CloseSocket(origin);
+    return true;
 }
 
 void LoopbackConnection::Stall(int milliseconds) {
@@ -243,6 +275,58 @@ void LoopbackProxy::Answer(LoopbackConnection& connection) {
     SendAll(origin, "GET " + path + " HTTP/1.0\r\n" + headers);
     connection.Send(ReadToEnd(origin));
     CloseSocket(origin);
+}
+
+LoopbackSocks5::LoopbackSocks5()
+    : server_([this](LoopbackConnection& connection) { Answer(connection); }) {}
+
+std::string LoopbackSocks5::LastHost() const {
+    std::lock_guard lock(mutex_);
+    return lastHost_;
+}
+
+void LoopbackSocks5::Answer(LoopbackConnection& connection) {
+    // Greeting: version 5 and the methods offered; "no authentication" is the one taken.
+    const std::string greeting = connection.ReadExactly(2);
+    if (greeting.size() != 2 || greeting[0] != 5) return;
+    const std::string methods = connection.ReadExactly(static_cast<unsigned char>(greeting[1]));
+    if (methods.find('\0') == std::string::npos) {
+        connection.Send(std::string("\x05\xff", 2));
+        return;
+    }
+    connection.Send(std::string("\x05\x00", 2));
+
+    const auto reply = [&](char code) {
+        connection.Send(std::string("\x05", 1) + code + std::string("\x00\x01\0\0\0\0\0\0", 8));
+    };
+    const std::string request = connection.ReadExactly(4);  // version, CONNECT, 0, address type
+    if (request.size() != 4 || request[1] != 1) return reply(7);
+    std::string host;
+    if (request[3] == 1) {
+        const std::string ip = connection.ReadExactly(4);
+        for (std::size_t i = 0; i < ip.size(); ++i) {
+            if (i > 0) host += '.';
+            host += std::to_string(static_cast<unsigned char>(ip[i]));
+        }
+    } else if (request[3] == 3) {
+        host = connection.ReadExactly(static_cast<unsigned char>(connection.ReadExactly(1)[0]));
+    } else {
+        return reply(8);
+    }
+    const std::string port = connection.ReadExactly(2);
+    if (port.size() != 2) return;
+    {
+        std::lock_guard lock(mutex_);
+        lastHost_ = host;
+    }
+    if (host != "127.0.0.1" && host != "localhost") return reply(2);
+    const auto target = static_cast<std::uint16_t>(static_cast<unsigned char>(port[0]) << 8 |
+                                                   static_cast<unsigned char>(port[1]));
+    if (!LoopbackPortAccepts(target)) return reply(5);
+    reply(0);
+    ++connects_;
+    const std::string head = connection.ReadHead();
+    if (!head.empty()) connection.RelayToLoopback(target, head);
 }
 
 std::uint16_t FreeLoopbackPort() {

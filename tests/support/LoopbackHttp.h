@@ -20,7 +20,12 @@ public:
         : socket_(socket), stopping_(stopping) {}
     // The request line and headers, up to the blank line; empty when the peer went away.
     std::string ReadHead();
+    // Exactly count bytes; fewer when the peer went away or the server stops.
+    std::string ReadExactly(std::size_t count);
     void Send(std::string_view bytes);
+    // Sends the request to a web server on that port of 127.0.0.1 and relays its whole answer;
+    // false when the server cannot be reached.
+    bool RelayToLoopback(std::uint16_t port, std::string_view request);
     // Holds the connection open without answering, until the server stops or the time is up.
     void Stall(int milliseconds);
 
@@ -95,6 +100,25 @@ private:
     ProxyBehaviour behaviour_;
     int delay_;
     std::atomic<int> requests_{0};
+    LoopbackServer server_;
+};
+
+// A SOCKS5 proxy for tests (no authentication, CONNECT only) that reaches only 127.0.0.1,
+// named by address or as "127.0.0.1" / "localhost" (socks5h). After the handshake it relays
+// one HTTP request and its answer.
+class LoopbackSocks5 {
+public:
+    LoopbackSocks5();
+    std::string Address() const { return server_.Address(); }
+    int Connects() const { return connects_; }  // handshakes that reached the web server
+    std::string LastHost() const;               // as the client named it
+
+private:
+    void Answer(LoopbackConnection& connection);
+
+    std::atomic<int> connects_{0};
+    mutable std::mutex mutex_;
+    std::string lastHost_;
     LoopbackServer server_;
 };
 

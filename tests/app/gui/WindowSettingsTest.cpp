@@ -52,6 +52,7 @@ const std::string kDefaultSettings = CrLf({
     "MemoFulN.Font=-16777208|-15|Tahoma|0|96|11|nnnn",
     "MemoFulN.Color=-16777211",
     "EditDumpFile.Text=",
+    "CkBoxAria2.Checked=0",
 });
 
 // Every setting away from its initial value, in the written form.
@@ -74,6 +75,7 @@ const std::string kChangedSettings = CrLf({
     "MemoFulN.Font=-16777208|-16|Arial|1|96|12|yynn",
     "MemoFulN.Color=-16777201",
     "EditDumpFile.Text=/data/дампы/libgen.rar",
+    "CkBoxAria2.Checked=1",
 });
 
 }  // namespace

@@ -1,0 +1,151 @@
+// aria2 through the window: the download list with aria2's options, the box kept in the
+// settings, and the queue tab's commands on an aria2 input file.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "GuiTestHelpers.h"
+#include "WindowFixture.h"
+#include "app/LogView.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+#include "settings/Settings.h"
+
+using namespace vorlat;
+using vorlat::test::TempFolder;
+using vorlat::test::U;
+using vorlat::test::WindowFixture;
+
+namespace {
+
+const char* const kCsv =
+    "\"ID\",\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\","
+    "\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n"
+    "\"1\",\"One\",\"A\",\"1999\",\"i\",\"3\",\"10\",\"c\",\"AB12\",\"e\",\"TTHA\",\"pdf\","
+    "\"0/ab12\"\r\n"
+    "\"2\",\"Two\",\"B\",\"2000\",\"i\",\"4\",\"20\",\"c\",\"CD34\",\"e\",\"TTHB\",\"pdf\","
+    "\"1/cd34\"\r\n";
+
+const std::string kUrl = "http://lib.example/get?md5=";
+
+}  // namespace
+
+class Aria2GuiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tickedBoxWritesAria2OptionsAndIsKept();
+    void queueCommandsWorkOnTheAria2List();
+
+private:
+    QStringList QueueLog() const;
+    void BuildList();
+
+    std::unique_ptr<WindowFixture> fixture_;
+    std::unique_ptr<TempFolder> data_;
+    TFormVorlat* window_ = nullptr;
+};
+
+void Aria2GuiTest::init() {
+    fixture_ = std::make_unique<WindowFixture>();
+    data_ = std::make_unique<TempFolder>();
+    window_ = &fixture_->Open();
+    data_->Write("csv/a.csv", kCsv);
+    data_->Write("tth/h.xml", "<HashStore/>\r\n");
+}
+
+void Aria2GuiTest::cleanup() {
+    fixture_.reset();
+    data_.reset();
+}
+
+QStringList Aria2GuiTest::QueueLog() const {
+    const QString text = window_->MemoLogInPr->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
+void Aria2GuiTest::BuildList() {
+    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
+    window_->EditDirTTH->setText(ToQt(data_->File("tth")));
+    window_->EditURL->setText(ToQt(kUrl));
+    window_->EditNameFileZadan->setText(ToQt(data_->File("list.txt")));
+    window_->ButtonStart->click();
+}
+
+void Aria2GuiTest::tickedBoxWritesAria2OptionsAndIsKept() {
+    auto* box = window_->findChild<QCheckBox*>("CkBoxAria2");
+    QVERIFY(box);
+    QCOMPARE(box->text(), U("для aria2: out= и checksum=md5="));
+    QVERIFY(!box->isChecked());
+    BuildList();
+    QCOMPARE(data_->Read("list.txt"), kUrl + "AB12\r\n" + kUrl + "CD34\r\n");
+
+    box->setChecked(true);
+    BuildList();
+    QCOMPARE(data_->Read("list.txt"), kUrl + "AB12\r\n  out=0/ab12\r\n  checksum=md5=ab12\r\n" +
+                                          kUrl + "CD34\r\n  out=1/cd34\r\n  checksum=md5=cd34\r\n");
+
+    fixture_->Close();
+    const std::vector<std::string> settings = SplitLines(fixture_->Read("OpsVorlat.txt"));
+    QCOMPARE(settings.size(), SettingsToLines(SettingsValues{}).size());
+    QCOMPARE(settings.back(), std::string("CkBoxAria2.Checked=1"));
+    window_ = &fixture_->Open();
+    QVERIFY(window_->CkBoxAria2->isChecked());
+}
+
+void Aria2GuiTest::queueCommandsWorkOnTheAria2List() {
+    window_->CkBoxAria2->setChecked(true);
+    BuildList();
+    data_->Write("proxy.txt",
+                 "10.0.0.1:3128\r\nsocks5://10.0.0.2:1080\r\nhttp://10.0.0.3:8080\r\n");
+    window_->EditFileNameWjr->setText(ToQt(data_->File("list.txt")));
+    window_->EditFileNameProxy->setText(ToQt(data_->File("proxy.txt")));
+
+    window_->ButtonProxiIn->click();
+    QCOMPARE(QueueLog(), (QStringList{U("Интеграция запущена ... "),
+                                      U("Прокси SOCKS пропущено (aria2 их не поддерживает) 1"),
+                                      U("Файл очереди сохранен в файле ") +
+                                          ToQt(data_->File("ProxyAdd.txt"))}));
+    QCOMPARE(
+        data_->Read("ProxyAdd.txt"),
+        kUrl +
+            "AB12\r\n  out=0/ab12\r\n  checksum=md5=ab12\r\n  all-proxy=http://10.0.0.1:3128\r\n" +
+            kUrl +
+            "CD34\r\n  out=1/cd34\r\n  checksum=md5=cd34\r\n  all-proxy=http://10.0.0.3:8080\r\n");
+
+    window_->MemoLogInPr->Clear();
+    window_->EditFileNameWjr->setText(ToQt(data_->File("ProxyAdd.txt")));
+    window_->findChild<QPushButton*>("ButtonStatPZ")->click();
+    QCOMPARE(QueueLog(),
+             (QStringList{U("Всего секций Download 2"), U("Всего записей (адр. прокси) 3"),
+                          U("закачек на один прокси 0")}));
+
+    // aria2 ran the list with "-l ProxyAdd.log" and finished the second file only.
+    data_->Write("ProxyAdd.log",
+                 "2026-12-17 21:02:59.744254 [NOTICE] [RequestGroupMan.cc:424] Download "
+                 "GID#9bdea2b56279dcb0 not complete: /lib/0/ab12\n"
+                 "2026-12-17 21:02:59.758998 [NOTICE] [RequestGroup.cc:1214] Download complete: "
+                 "/lib/1/cd34\n");
+    window_->MemoLogInPr->Clear();
+    window_->ButtonGoodProxy->click();
+    QVERIFY(fixture_->dialogs.errors.isEmpty());
+    const QStringList lines = QueueLog();
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(2), U("Удачных закачек всего  1"));
+    QCOMPARE(data_->Read("GoodProxy.txt"), std::string("http://10.0.0.3:8080\r\n"));
+    QCOMPARE(
+        data_->Read("WithOnlyGoodProxyAdd.txt"),
+        kUrl +
+            "AB12\r\n  out=0/ab12\r\n  checksum=md5=ab12\r\n  all-proxy=http://10.0.0.3:8080\r\n" +
+            kUrl +
+            "CD34\r\n  out=1/cd34\r\n  checksum=md5=cd34\r\n  all-proxy=http://10.0.0.3:8080\r\n");
+}
+
+QTEST_MAIN(Aria2GuiTest)
+#include "Aria2GuiTest.moc"
