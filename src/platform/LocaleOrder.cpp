@@ -19,6 +19,7 @@ namespace {
 // their place. Taken from the sort keys Windows gives in the Russian locale. Blanks, then
 // punctuation, symbols, digits, Latin letters (№ beside N, ™ beside T), Cyrillic letters, where
 // Ѓ, Ё, Ї, Ќ and Ў share the place of Г, Е, І, К and У and differ by accent only.
+// clang-format off
 constexpr std::string_view kPlaces[] = {
     // blanks: space, no-break space, tab, LF, VT, FF, CR
     "\x20", "\xA0", "\x09", "\x0A", "\x0B", "\x0C", "\x0D",
@@ -41,6 +42,7 @@ constexpr std::string_view kPlaces[] = {
     "\xD2\xF2", "\x8E\x9E", "\xD3\xF3\xA1\xA2", "\xD4\xF4", "\xD5\xF5", "\xD6\xF6", "\xD7\xF7",
     "\x8F\x9F", "\xD8\xF8", "\xD9\xF9", "\xDA\xFA", "\xDB\xFB", "\xDC\xFC", "\xDD\xFD",
     "\xDE\xFE", "\xDF\xFF"};
+// clang-format on
 
 // Accents that tell apart bytes of one place; every other byte has the plain accent 2.
 constexpr std::pair<unsigned char, std::uint8_t> kAccents[] = {
@@ -90,8 +92,8 @@ int CompareByPlacedBytes(std::string_view a, std::string_view b,
         while (i < a.size() && Place(a[i]) == 0) ++i;
         while (j < b.size() && Place(b[j]) == 0) ++j;
         if (i == a.size() || j == b.size()) return Sign(int(i < a.size()) - int(j < b.size()));
-        const int order = weight[static_cast<unsigned char>(a[i++])] -
-                          weight[static_cast<unsigned char>(b[j++])];
+        const int order =
+            weight[static_cast<unsigned char>(a[i++])] - weight[static_cast<unsigned char>(b[j++])];
         if (order != 0) return Sign(order);
     }
 }
@@ -151,9 +153,9 @@ std::wstring Wide(std::string_view text) {
 // The program's text is 1251 whatever the system's code page, so it is widened first.
 int CompareUserLocale(std::string_view a, std::string_view b) {
     const std::wstring wa = Wide(a), wb = Wide(b);
-    const int order = CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(),
-                                     static_cast<int>(wa.size()), wb.data(),
-                                     static_cast<int>(wb.size()));
+    const int order =
+        CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, wa.data(), static_cast<int>(wa.size()),
+                       wb.data(), static_cast<int>(wb.size()));
     return order == 0 ? Sign(a.compare(b)) : order - CSTR_EQUAL;
 }
 #else

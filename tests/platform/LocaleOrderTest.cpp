@@ -87,8 +87,8 @@ TEST(CompareRussianOrder, AgreesWithWindows) {
             const int user = Sign(CompareUserLocale(a, b));
             const bool agree = ours == windows && (!userIsRussian || user == ours);
             if (!agree && ++failures <= 20)
-                ADD_FAILURE() << Cp1251ToUtf8(a) << " | " << Cp1251ToUtf8(b)
-                              << ": Windows " << windows << ", table " << ours << ", user " << user;
+                ADD_FAILURE() << Cp1251ToUtf8(a) << " | " << Cp1251ToUtf8(b) << ": Windows "
+                              << windows << ", table " << ours << ", user " << user;
         }
     }
     EXPECT_EQ(failures, 0);

@@ -53,8 +53,8 @@ TEST(MatchesMask, StarQuestionMarkAndLetterCase) {
 
 TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     test::TempFolder folder;
-    for (const char* name : {"b.CSV", "a.csv", "c.txt", "sub.csv/inner.csv",
-                             "deeper/x.csv", "\xc4\xe0\xed\xed\xfb\xe5.csv"})
+    for (const char* name : {"b.CSV", "a.csv", "c.txt", "sub.csv/inner.csv", "deeper/x.csv",
+                             "\xc4\xe0\xed\xed\xfb\xe5.csv"})
         folder.Write(name, "x");
     const std::string readOnly = folder.Write("d.csv", "x");
     std::filesystem::permissions(NativePath(readOnly), std::filesystem::perms::owner_read);
