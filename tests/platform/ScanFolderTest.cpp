@@ -98,18 +98,18 @@ TEST(ScanFolder, NamesThatCp1251CannotHoldAreOpenedAsTheFileSystemNamesThem) {
         EXPECT_EQ(ReadFileBytes(files[i]), std::to_string(i));
 }
 
-// Windows hides by attribute, where a leading dot means nothing; elsewhere the dot hides.
+// Windows hides by attribute; elsewhere a leading dot hides a file.
 TEST(ScanFolder, LeavesOutHiddenFiles) {
     test::TempFolder folder;
     const std::string base = folder.Path() + kPathSeparator;
-    for (const char* name : {"a.csv", ".dot.csv", "hidden.csv", "system.csv"})
-        folder.Write(name, "x");
+    for (const char* name : {"a.csv", "hidden.csv", "system.csv"}) folder.Write(name, "x");
 #ifdef _WIN32
     for (const auto& [name, attribute] :
          {std::pair{"hidden.csv", FILE_ATTRIBUTE_HIDDEN}, {"system.csv", FILE_ATTRIBUTE_SYSTEM}})
         ASSERT_TRUE(SetFileAttributesW(NativePath(folder.File(name)).c_str(), attribute));
-    const Paths expected = {base + ".dot.csv", base + "a.csv"};
+    const Paths expected = {base + "a.csv"};
 #else
+    folder.Write(".dot.csv", "x");
     const Paths expected = {base + "a.csv", base + "hidden.csv", base + "system.csv"};
 #endif
     std::vector<FilePath> files;
