@@ -26,10 +26,14 @@ namespace vorlat {
 
 using namespace ui;
 
-TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QWidget* parent)
+TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsFolder,
+                         QWidget* parent)
     : QMainWindow(parent),
       dialogs_(dialogs),
       workFolder_(FilePath::FromNative(workFolder.toStdU16String())),
+      settingsFolder_(settingsFolder.isEmpty()
+                          ? workFolder_
+                          : FilePath::FromNative(settingsFolder.toStdU16String())),
       desktopShell_(std::make_unique<DesktopShell>()),
       shell_(desktopShell_.get()) {
     setObjectName("FormVorlat");

@@ -64,9 +64,11 @@ struct ColorDialogState {
 class TFormVorlat final : public QMainWindow {
     Q_OBJECT
 public:
+    // The settings files are read from settingsFolder (the work folder when empty) and written
+    // to the work folder.
     explicit TFormVorlat(Dialogs& dialogs,
                          QString workFolder = QCoreApplication::applicationDirPath(),
-                         QWidget* parent = nullptr);
+                         QString settingsFolder = {}, QWidget* parent = nullptr);
     ~TFormVorlat() override;
 
     // Tabs.
@@ -329,6 +331,7 @@ private:
 
     Dialogs& dialogs_;
     FilePath workFolder_;
+    FilePath settingsFolder_;  // where the settings files are read at start
     std::unique_ptr<Shell> desktopShell_;
     Shell* shell_;
     std::unique_ptr<LogViewSink> memoLogSink_;

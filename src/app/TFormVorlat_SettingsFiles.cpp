@@ -91,9 +91,9 @@ void TFormVorlat::LoadMirrorList(const FilePath& path) {
 
 void TFormVorlat::FormCreate() {
     // Each file on its own: a fault in one is reported and the others still load.
-    RunHandler([this] { LoadSettingsFile(workFolder_ / kSettingsFileName); });
-    RunHandler([this] { LoadRootList(workFolder_ / kRootListFileName); });
-    RunHandler([this] { LoadMirrorList(workFolder_ / kMirrorListFileName); });
+    RunHandler([this] { LoadSettingsFile(settingsFolder_ / kSettingsFileName); });
+    RunHandler([this] { LoadRootList(settingsFolder_ / kRootListFileName); });
+    RunHandler([this] { LoadMirrorList(settingsFolder_ / kMirrorListFileName); });
     catalog_.Clear();
     share_.Clear();
 }

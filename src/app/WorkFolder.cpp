@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "settings/Settings.h"
+
 namespace vorlat {
 
 bool FolderAcceptsNewFiles(const QString& folder) {
@@ -28,6 +30,15 @@ QString WorkFolder(const QString& exeFolder,
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return QDir::toNativeSeparators(config);
+}
+
+QString SettingsReadFolder(const QString& workFolder, const QString& exeFolder) {
+    if (QDir(workFolder).canonicalPath() == QDir(exeFolder).canonicalPath()) return workFolder;
+    const QDir work(workFolder);
+    for (const char* name : {kSettingsFileName, kRootListFileName, kMirrorListFileName}) {
+        if (work.exists(QString::fromLatin1(name))) return workFolder;
+    }
+    return exeFolder;
 }
 
 }  // namespace vorlat

@@ -21,4 +21,10 @@ QString WorkFolder(
     const QString& exeFolder,
     const std::function<bool(const QString&)>& acceptsNewFiles = FolderAcceptsNewFiles);
 
+// Where the settings files are read at start: the work folder, unless that is the user's
+// folder and holds none of them yet; then the program's folder, so that settings left beside
+// a copy that has since become read-only (or been installed) are not lost. Whatever was read,
+// they are written to the work folder.
+QString SettingsReadFolder(const QString& workFolder, const QString& exeFolder);
+
 }  // namespace vorlat

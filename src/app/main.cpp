@@ -9,7 +9,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     application.setApplicationName("vorlat");
     vorlat::QtDialogs dialogs;
-    vorlat::TFormVorlat window(dialogs, vorlat::WorkFolder(QApplication::applicationDirPath()));
+    const QString exeFolder = QApplication::applicationDirPath();
+    const QString workFolder = vorlat::WorkFolder(exeFolder);
+    vorlat::TFormVorlat window(dialogs, workFolder,
+                               vorlat::SettingsReadFolder(workFolder, exeFolder));
     vorlat::CloseOnTermination(window);
     window.show();
     return application.exec();

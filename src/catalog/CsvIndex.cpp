@@ -40,7 +40,11 @@ int CsvColumnMap::HighestPosition() const {
     return *std::max_element(slots.begin(), slots.end());
 }
 
-bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
+namespace {
+
+// MapCsvHeader; with fieldAfter, all twelve count as found only when one more field follows
+// them, so that the last of them is complete even if the header goes on.
+bool MapCsvHeader(std::string_view header, CsvColumnMap& map, bool fieldAfter) {
     if (header.starts_with(kByteOrderMark)) header.remove_prefix(kByteOrderMark.size());
     // Field by field: a header of millions of fields needs only the twelve positions, and the
     // first of equal names wins.
@@ -58,14 +62,37 @@ bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
             map.PositionOf(static_cast<CatalogColumn>(c)) = position;
         }
     }
-    return foundCount == kCatalogColumnCount;
+    return foundCount == kCatalogColumnCount && (!fieldAfter || splitter.Next(field));
+}
+
+}  // namespace
+
+bool MapCsvHeader(std::string_view header, CsvColumnMap& map) {
+    return MapCsvHeader(header, map, false);
 }
 
 bool ReadCsvHeader(const FilePath& path, CsvColumnMap& map) {
-    // Only the first block is read, and its first line ends at CR, LF or CR LF like any line.
+    // The header ends at the first LF only: a lone CR inside it is a blank to the splitter. A
+    // file whose lines end at CR alone is one header line, so reading stops as soon as all
+    // twelve names lie in fields that more text cannot change (looked at each time the text
+    // has doubled, which keeps the reading linear).
     TextBlockReader reader(path);
-    std::string_view block, header;
-    if (reader.Next(block)) LineCursor(block).Next(header);
+    std::string header;
+    std::string_view block;
+    std::size_t nextLook = 0;
+    while (reader.Next(block)) {
+        const std::size_t lf = block.find('\n');
+        header.append(block.substr(0, lf));
+        if (lf != std::string_view::npos) break;
+        if (header.size() < nextLook) continue;
+        nextLook = 2 * header.size();
+        CsvColumnMap found = map;
+        if (MapCsvHeader(header, found, true)) {
+            map = found;
+            return true;
+        }
+    }
+    if (header.ends_with('\r')) header.pop_back();
     return MapCsvHeader(header, map);
 }
 

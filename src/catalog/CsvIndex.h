@@ -65,8 +65,9 @@ struct CatalogRecord {
 // Slots of missing names are left as they were. True when all twelve were found.
 bool MapCsvHeader(std::string_view header, CsvColumnMap& map);
 
-// MapCsvHeader on the first line of the file at path (ended by CR, LF or CR LF); throws
-// PlatformError when the file cannot be opened.
+// MapCsvHeader on the first line of the file at path: the bytes up to the first LF, without a
+// CR before it (a CR elsewhere separates fields like a blank). Throws PlatformError when the
+// file cannot be opened.
 bool ReadCsvHeader(const FilePath& path, CsvColumnMap& map);
 
 // Throws PlatformError naming the missing position when the line has too few fields.

@@ -1,5 +1,9 @@
 #include "platform/ScanFolder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -9,6 +13,22 @@
 #include "platform/Progress.h"
 
 namespace vorlat {
+namespace {
+
+// Windows marks hidden and system files by attribute; elsewhere a leading dot hides a file.
+bool IsHidden(const std::filesystem::directory_entry& entry, std::string_view name) {
+#ifdef _WIN32
+    (void)name;
+    const DWORD attributes = GetFileAttributesW(entry.path().c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+#else
+    (void)entry;
+    return name.front() == '.';
+#endif
+}
+
+}  // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
     // Greedy matching with one step back to the last "*": linear enough for file names.
@@ -47,7 +67,7 @@ void ScanFolder(std::string_view folder, std::string_view mask, std::vector<File
         if (!it->is_regular_file(typeError)) continue;
         std::filesystem::path native = it->path().filename();
         std::string name = FromNativePath(native);
-        if (name.empty() || name.front() == '.' || !MatchesMask(name, mask)) continue;
+        if (name.empty() || IsHidden(*it, name) || !MatchesMask(name, mask)) continue;
         found.push_back({std::move(name), std::move(native)});
     }
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

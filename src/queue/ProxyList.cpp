@@ -7,6 +7,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Cp1251Literal.h"
 #include "platform/Files.h"
+#include "platform/LocaleOrder.h"
 #include "queue/OutputGuard.h"
 
 namespace vorlat {
@@ -17,10 +18,11 @@ constexpr Cp1251Literal kUnique{"Всего уникальных адр. про�
 }  // namespace
 
 std::vector<std::string> UniqueProxyLines(std::vector<std::string> lines) {
-    // Equal-ignoring-case lines are ordered by their bytes, so that identical lines always meet
-    // even when a case variant came between them in the file ("A", "a", "A").
+    // The user's locale order, as the user reads the list. Lines it holds equal are ordered by
+    // their bytes, so that identical lines always meet even when a case variant came between
+    // them in the file ("A", "a", "A").
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
-        const int order = CompareText(a, b);
+        const int order = CompareUserLocale(a, b);
         return order != 0 ? order < 0 : a < b;
     });
     std::vector<std::string> unique;

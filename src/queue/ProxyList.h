@@ -9,8 +9,8 @@
 
 namespace vorlat {
 
-// The lines sorted without regard to letter case, without empty lines and without repeats
-// (lines differing only in letter case both stay).
+// The lines sorted in the user's locale order (letter case ignored), without empty lines and
+// without repeats (lines differing only in letter case both stay).
 std::vector<std::string> UniqueProxyLines(std::vector<std::string> lines);
 
 // Rewrites a proxy list with UniqueProxyLines and logs how many lines remain. A missing file

@@ -133,12 +133,36 @@ TEST(CsvHeader, MapsTheTwelveColumnsByName) {
     }
 }
 
-TEST(CsvHeader, ReadsOnlyTheFirstLineOfTheFileAndFailsOnAMissingFile) {
+// The header is the bytes up to the first LF: a lone CR inside it only separates fields.
+TEST(CsvHeader, ReadsTheFileUpToTheFirstLineFeedAndFailsOnAMissingFile) {
+    const std::string firstHalf = "Title,Author,Year,Identifier,Pages,Filesize";
+    const std::string secondHalf = "CRC32,MD5,eDonkey,TTH,Extension,Filename";
+    std::string padding;  // more than one block of the reader
+    for (int i = 0; i < 150000; ++i) padding += "x\r";
+    struct Case {
+        const char* name;
+        std::string text;
+        bool all;
+        int filename;  // position of Filename, -1 when not found
+    };
+    const Case cases[] = {
+        {"CR LF", kStandardHeader + "\r\nnot,a,header\r\n", true, 11},
+        {"lone CR inside", firstHalf + "\r" + secondHalf + "\r\n1,2\r\n", true, 11},
+        {"LF inside", firstHalf + "\n" + secondHalf + "\n", false, -1},
+        {"CR only", kStandardHeader + "\r1,2\r3,4\r", true, 11},
+        {"CR only, long", kStandardHeader + "\r" + padding, true, 11},
+        {"header longer than a block", firstHalf + "\r" + padding + secondHalf + "\n", true,
+         150011},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        CsvColumnMap map;
+        EXPECT_EQ(ReadCsvHeader(folder.Write("a.csv", c.text), map), c.all);
+        EXPECT_EQ(map.PositionOf(CatalogColumn::Filename), c.filename);
+    }
     test::TempFolder folder;
-    const std::string path = folder.Write("a.csv", kStandardHeader + "\r\nnot,a,header\r\n");
     CsvColumnMap map;
-    EXPECT_TRUE(ReadCsvHeader(path, map));
-    EXPECT_EQ(map.PositionOf(CatalogColumn::Filename), 11);
     EXPECT_THROW(ReadCsvHeader(folder.File("missing.csv"), map), PlatformError);
 }
 

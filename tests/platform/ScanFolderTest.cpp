@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RecordingSinks.h"
@@ -9,6 +10,10 @@
 #include "platform/Files.h"
 #include "platform/Paths.h"
 #include "platform/ScanFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace vorlat;
 using Paths = std::vector<std::string>;
@@ -48,8 +53,8 @@ TEST(MatchesMask, StarQuestionMarkAndLetterCase) {
 
 TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     test::TempFolder folder;
-    for (const char* name : {"b.CSV", "a.csv", "c.txt", ".hidden.csv", "sub.csv/inner.csv",
-                             "deeper/x.csv", "\xc4\xe0\xed\xed\xfb\xe5.csv"})
+    for (const char* name : {"b.CSV", "a.csv", "c.txt", "sub.csv/inner.csv", "deeper/x.csv",
+                             "\xc4\xe0\xed\xed\xfb\xe5.csv"})
         folder.Write(name, "x");
     const std::string readOnly = folder.Write("d.csv", "x");
     std::filesystem::permissions(NativePath(readOnly), std::filesystem::perms::owner_read);
@@ -91,6 +96,25 @@ TEST(ScanFolder, NamesThatCp1251CannotHoldAreOpenedAsTheFileSystemNamesThem) {
     ASSERT_EQ(files.size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(ReadFileBytes(files[i]), std::to_string(i));
+}
+
+// Windows hides by attribute; elsewhere a leading dot hides a file.
+TEST(ScanFolder, LeavesOutHiddenFiles) {
+    test::TempFolder folder;
+    const std::string base = folder.Path() + kPathSeparator;
+    for (const char* name : {"a.csv", "hidden.csv", "system.csv"}) folder.Write(name, "x");
+#ifdef _WIN32
+    for (const auto& [name, attribute] :
+         {std::pair{"hidden.csv", FILE_ATTRIBUTE_HIDDEN}, {"system.csv", FILE_ATTRIBUTE_SYSTEM}})
+        ASSERT_TRUE(SetFileAttributesW(NativePath(folder.File(name)).c_str(), attribute));
+    const Paths expected = {base + "a.csv"};
+#else
+    folder.Write(".dot.csv", "x");
+    const Paths expected = {base + "a.csv", base + "hidden.csv", base + "system.csv"};
+#endif
+    std::vector<FilePath> files;
+    ScanFolder(base, "*.csv", files);
+    EXPECT_EQ(TextsOf(files), expected);
 }
 
 TEST(ScanFolder, MissingFolderGivesNothingAndShowsNothing) {

@@ -27,6 +27,11 @@ TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
         {"not stripped", "a\r\na \r\n", "a\r\na \r\n", 2},
         {"Latin before Cyrillic, any letter case", Utf8ToCp1251("б\r\nz\r\nА\r\n"),
          Utf8ToCp1251("z\r\nА\r\nб\r\n"), 3},
+        {"punctuation before digits", "10.0.0.10:80\r\n10.0.0.2:3128\r\n10.0.0.1:8080\r\n",
+         "10.0.0.1:8080\r\n10.0.0.10:80\r\n10.0.0.2:3128\r\n", 3},
+        {"a hyphen only breaks ties", "a-c\r\nab\r\nac\r\n", "ab\r\nac\r\na-c\r\n", 3},
+        {"Ё is an accented Е", Utf8ToCp1251("ёж\r\nежи\r\nЕЖ\r\n"),
+         Utf8ToCp1251("ЕЖ\r\nёж\r\nежи\r\n"), 3},
         {"only empty lines", "\r\n\r\n", "", 0},
     };
     for (const auto& c : cases) {

@@ -22,10 +22,11 @@ struct WindowFixture {
     std::unique_ptr<TFormVorlat> window;
 
     TFormVorlat& Open() { return OpenIn(QString::fromStdString(Cp1251ToUtf8(exeFolder.Path()))); }
-    // The window of a program that sits in folder (for a folder whose name 1251 cannot hold).
-    TFormVorlat& OpenIn(const QString& folder) {
+    // The window of a program that sits in folder (for a folder whose name 1251 cannot hold),
+    // reading its settings from settingsFolder when one is given.
+    TFormVorlat& OpenIn(const QString& folder, const QString& settingsFolder = {}) {
         Close();
-        window = std::make_unique<TFormVorlat>(dialogs, folder);
+        window = std::make_unique<TFormVorlat>(dialogs, folder, settingsFolder);
         return *window;
     }
     void Close() { window.reset(); }

@@ -1,5 +1,8 @@
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -32,6 +35,7 @@ private slots:
     void unwritableFolderSendsThemToTheUsersConfiguration();
     void writeProbeIsATrialNotAGuess();
     void installedProgramNeverWritesBesideItself();
+    void settingsBesideAReadOnlyProgramAreReadAtTheFirstStart();
     void terminationSignalClosesTheWindow();
 };
 
@@ -128,6 +132,42 @@ void WindowLayoutTest::installedProgramNeverWritesBesideItself() {
     QCOMPARE(QDir::fromNativeSeparators(WorkFolder(installed + "/", writable)), config);
     // A folder that does not exist is no installed program's.
     QCOMPARE(WorkFolder("/no/such/folder", writable), QString("/no/such/folder"));
+}
+
+// The program's folder became read-only after the user had set the program up: the first start
+// reads the settings left there, and every later one those of the user's folder.
+void WindowLayoutTest::settingsBesideAReadOnlyProgramAreReadAtTheFirstStart() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir(config).removeRecursively();
+    WindowFixture fixture;
+    fixture.Write("OpsVorlat.txt", "EditDirCSV.Text=/data/csv\r\n");
+    fixture.Write("RootLG.txt", "/books\r\n");
+    fixture.Write("MirrorLG.txt", "http://m/?md5=\r\n");
+    const QString program = ToQt(fixture.exeFolder.Path());
+    const auto writable = QFile::permissions(program);
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Root writes through permission bits, so the probe is told the folder is read-only.
+    const QString work = WorkFolder(program, [](const QString&) { return false; });
+    QCOMPARE(QDir::fromNativeSeparators(work), config);
+
+    TFormVorlat& window = fixture.OpenIn(work, SettingsReadFolder(work, program));
+    QCOMPARE(window.EditDirCSV->text(), QString("/data/csv"));
+    QCOMPARE(window.ListBoxRootLG->count(), 1);
+    QCOMPARE(window.ListBoxRootLG->item(0)->text(), QString("/books"));
+    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m/?md5="));
+    window.EditDirCSV->setText("/changed");
+    fixture.Close();
+
+    QFile::setPermissions(program, writable);
+    QCOMPARE(fixture.Read("OpsVorlat.txt"), std::string("EditDirCSV.Text=/data/csv\r\n"));
+    QCOMPARE(QDir::fromNativeSeparators(SettingsReadFolder(work, program)), config);
+    QFile written(QDir(config).filePath("OpsVorlat.txt"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll().contains("EditDirCSV.Text=/changed\r\n"));
+    QVERIFY(QFile::exists(QDir(config).filePath("RootLG.txt")));
+    // A program whose own folder is the work folder reads only that.
+    QCOMPARE(SettingsReadFolder(program, program), program);
+    QDir(config).removeRecursively();
 }
 
 void WindowLayoutTest::terminationSignalClosesTheWindow() {
