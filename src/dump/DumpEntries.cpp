@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
@@ -19,17 +20,6 @@ namespace vorlat {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool EndsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
 
 std::string_view LastPart(std::string_view path) {
     const auto slash = path.find_last_of("/\\");
@@ -118,7 +108,7 @@ void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEn
         if (archive_format(a.get()) == ARCHIVE_FORMAT_RAW) {
             // A bare packed file: its entry is named after the file, without the packing.
             name = outerName.substr(0, outerName.find_last_of('.'));
-            if (!EndsWith(LowerAscii(name), ".csv") && !EndsWith(LowerAscii(name), ".sql"))
+            if (!ascii::EndsWithLetters(name, ".csv") && !ascii::EndsWithLetters(name, ".sql"))
                 name += ".sql";
         }
         DumpEntryKind kind = DumpEntryKind::Other;
@@ -145,12 +135,12 @@ void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEn
 }  // namespace
 
 bool DumpEntryKindOf(std::string_view name, DumpEntryKind& kind) {
-    const std::string lower = LowerAscii(LastPart(name));
-    if (EndsWith(lower, ".sql")) {
+    const std::string_view last = LastPart(name);
+    if (ascii::EndsWithLetters(last, ".sql")) {
         kind = DumpEntryKind::Sql;
         return true;
     }
-    if (EndsWith(lower, ".csv")) {
+    if (ascii::EndsWithLetters(last, ".csv")) {
         kind = DumpEntryKind::Csv;
         return true;
     }
@@ -164,7 +154,7 @@ std::string DumpBaseName(std::string_view fileName) {
     for (bool stripped = true; stripped;) {
         stripped = false;
         for (std::string_view extension : kExtensions)
-            if (name.size() > extension.size() && EndsWith(LowerAscii(name), extension)) {
+            if (name.size() > extension.size() && ascii::EndsWithLetters(name, extension)) {
                 name.resize(name.size() - extension.size());
                 stripped = true;
             }
@@ -173,7 +163,7 @@ std::string DumpBaseName(std::string_view fileName) {
 }
 
 void ReadDumpEntries(const FilePath& path, DumpEntryConsumer& consumer) {
-    if (EndsWith(LowerAscii(path.Text()), ".sql"))
+    if (ascii::EndsWithLetters(path.Text(), ".sql"))
         ReadPlainSql(path, consumer);
     else
         ReadArchive(path, consumer, false);

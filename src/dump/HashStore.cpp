@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "dump/AsciiCase.h"
+
 namespace vorlat {
 namespace {
 
@@ -110,13 +112,6 @@ bool PackTth(std::string_view text, std::array<std::uint8_t, 24>& root) {
     return at == root.size() && (buffer & ((1u << bits) - 1)) == 0;
 }
 
-std::string UpperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 // The first eight bytes of an MD5 as a number in their order, for comparing and for guessing
 // where a key stands among evenly spread MD5s.
 std::uint64_t Prefix(const std::array<std::uint8_t, 16>& md5) {
@@ -157,8 +152,9 @@ void HashStore::Add(std::string_view md5, std::string_view crc32, std::string_vi
     if (packs)
         packed_.push_back(row);
     else
-        spare_.try_emplace(UpperAscii(md5), FileHashTexts{std::string(crc32), std::string(edonkey),
-                                                          std::string(tth)});
+        spare_.try_emplace(
+            ascii::ToUpper(md5),
+            FileHashTexts{std::string(crc32), std::string(edonkey), std::string(tth)});
 }
 
 void HashStore::Sort() {
@@ -201,7 +197,7 @@ bool HashStore::Find(std::string_view md5, FileHashTexts& out) {
         }
     }
     if (spare_.empty()) return false;
-    const auto it = spare_.find(UpperAscii(md5));
+    const auto it = spare_.find(ascii::ToUpper(md5));
     if (it == spare_.end()) return false;
     out = it->second;
     return true;

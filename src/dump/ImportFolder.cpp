@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <random>
 
+#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
@@ -12,15 +13,6 @@ namespace vorlat {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool SameLetters(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) {
-                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-               };
-               return lower(x) == lower(y);
-           });
-}
 
 [[noreturn]] void ThrowFolderError(const std::string& what, const FilePath& path,
                                    const std::error_code& error) {
@@ -31,10 +23,11 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 bool IsNumberedCsvOf(std::string_view fileName, std::string_view prefix) {
     if (fileName.size() < prefix.size() + 6) return false;
-    if (!SameLetters(fileName.substr(0, prefix.size()), prefix) || fileName[prefix.size()] != '_')
+    if (!ascii::SameLetters(fileName.substr(0, prefix.size()), prefix) ||
+        fileName[prefix.size()] != '_')
         return false;
     std::string_view rest = fileName.substr(prefix.size() + 1);
-    if (!SameLetters(rest.substr(rest.size() - 4), ".csv")) return false;
+    if (!ascii::SameLetters(rest.substr(rest.size() - 4), ".csv")) return false;
     rest.remove_suffix(4);
     return !rest.empty() &&
            std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <filesystem>
 
+#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
@@ -34,23 +35,8 @@ constexpr std::string_view kRecordColumns[kRecordSlotCount] = {
 enum HashSlot { kHashMD5, kHashCRC32, kHashEDonkey, kHashTTH, kHashSlotCount };
 constexpr std::string_view kHashColumns[kHashSlotCount] = {"md5", "crc32", "edonkey", "tth"};
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && Lower(a) == Lower(b);
-}
-
 std::string_view Text(const SqlValue& value) {
     return value.isNull ? std::string_view() : value.text;
-}
-
-void AppendLower(std::string& out, std::string_view text) {
-    for (char c : text) out += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // The file's place in the library's folder tree, into name: the thousand its ID falls in, then
@@ -63,10 +49,10 @@ void LibraryFilename(std::string_view id, std::string_view md5, std::string_view
     if (error != std::errc() || end != id.data() + id.size() || md5.empty()) return;
     name = std::to_string(number - number % 1000);
     name += '/';
-    AppendLower(name, md5);
+    ascii::AppendLower(name, md5);
     if (withExtension && !extension.empty()) {
         name += '.';
-        AppendLower(name, extension);
+        ascii::AppendLower(name, extension);
     }
 }
 
@@ -120,15 +106,16 @@ LibraryDumpTables::LibraryDumpTables(FilePath folder, std::string prefix)
     collections_[1]->recordTable = "fiction";
     collections_[1]->hashTable = "fiction_hashes";
     collections_[1]->fiction = true;
-    collections_[1]->prefix =
-        Lower(prefix_).find("fiction") != std::string::npos ? prefix_ : prefix_ + "_fiction";
+    collections_[1]->prefix = ascii::ToLower(prefix_).find("fiction") != std::string::npos
+                                  ? prefix_
+                                  : prefix_ + "_fiction";
 }
 
 LibraryDumpTables::~LibraryDumpTables() = default;
 
 void LibraryDumpTables::OnCreateTable(std::string_view table,
                                       const std::vector<std::string>& columns) {
-    const std::string name = Lower(table);
+    const std::string name = ascii::ToLower(table);
     layouts_[name] = columns;
     for (auto& collection : collections_)
         if (name == collection->hashTable) collection->hashTableSeen = true;
@@ -136,7 +123,7 @@ void LibraryDumpTables::OnCreateTable(std::string_view table,
 
 SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
                                        const std::vector<std::string>& statementColumns) {
-    const std::string name = Lower(table);
+    const std::string name = ascii::ToLower(table);
     current_ = nullptr;
     currentTable_ = Table::None;
     for (auto& collection : collections_) {
@@ -165,7 +152,7 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
     std::vector<bool> found(static_cast<std::size_t>(wantedCount), false);
     for (std::size_t c = 0; c < columns.size(); ++c)
         for (int s = 0; s < wantedCount; ++s)
-            if (!found[s] && SameName(columns[c], wanted[s])) {
+            if (!found[s] && ascii::SameLetters(columns[c], wanted[s])) {
                 plan.slotOfColumn[c] = s;
                 found[s] = true;
             }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dump/AsciiCase.h"
 #include "dump/ByteScan.h"
 #include "dump/DumpTexts.h"
 #include "platform/PlatformError.h"
@@ -26,13 +27,10 @@ bool IsWordChar(char c) {
            c == '$' || static_cast<unsigned char>(c) >= 0x80;
 }
 
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool SameWord(std::string_view word, std::string_view upper) {
-    return word.size() == upper.size() && std::equal(word.begin(), word.end(), upper.begin(),
-                                                     [](char a, char b) { return Upper(a) == b; });
+    return word.size() == upper.size() &&
+           std::equal(word.begin(), word.end(), upper.begin(),
+                      [](char a, char b) { return ascii::Upper(a) == b; });
 }
 
 [[noreturn]] void ThrowNotDump(std::string_view what, std::string_view table = {}) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+// Letter case of the ASCII names a dump is made of: SQL words, table and column names, file
+// extensions and hex digits. Other bytes stay as they are.
+namespace vorlat::ascii {
+
+constexpr char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+constexpr char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline void AppendLower(std::string& out, std::string_view text) {
+    for (char c : text) out += Lower(c);
+}
+inline std::string ToLower(std::string_view text) {
+    std::string lower;
+    AppendLower(lower, text);
+    return lower;
+}
+inline std::string ToUpper(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = Upper(c);
+    return upper;
+}
+inline bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return Lower(x) == Lower(y); });
+}
+inline bool EndsWithLetters(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           SameLetters(text.substr(text.size() - suffix.size()), suffix);
+}
+
+}  // namespace vorlat::ascii
