@@ -19,11 +19,13 @@ def packed(name, parts):
             f.write(c.compress(part.encode()))
         f.write(c.flush())
 
-def bomb():  # two million files in 2,000 folders, names and TTHs alike
+def bomb():  # two million files two folders deep, names and TTHs alike
     yield "<FileListing>"
     for d in range(2000):
-        yield '<Directory Name="folder %d">' % d + "".join(
-            '<File Name="file %d.pdf" TTH="%039d"/>' % (i, i) for i in range(1000)) + "</Directory>"
+        yield ('<Directory Name="Library of a collector number %d"><Directory Name="Books of '
+               'one author with a long name">' % d + "".join(
+                   '<File Name="file %d.pdf" TTH="%039d"/>' % (i, i) for i in range(1000)) +
+               "</Directory></Directory>")
     yield "</FileListing>"
 
 packed("bomb.xml.bz2", bomb())
