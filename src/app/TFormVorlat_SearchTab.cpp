@@ -117,7 +117,10 @@ void TFormVorlat::LoadCatalog() {
 }
 
 void TFormVorlat::LoadShareIndex() {
-    vorlat::LoadShareIndex({FromQt(EditHashIndex->text()), FromQt(EditExt->text())}, share_);
+    StopRequested = false;
+    vorlat::LoadShareIndex(
+        {FromQt(EditHashIndex->text()), FromQt(EditExt->text()), &MemoLogLog(), &StopRequested},
+        share_);
 }
 
 void TFormVorlat::ButtonLGClick() {

@@ -57,6 +57,10 @@ public:
         leveldb::DB* db = nullptr;
         const leveldb::Status status = leveldb::DB::Open(options, LevelDbName(folder_), &db);
         env_.Freeze();
+        db_.reset(db);
+        if (env_.LogRecordTooLong()) {
+            Fail("a record of its log is longer than 16 MB, which no DC client writes.");
+        }
         if (!status.ok()) {
             if (env_.LockRefused()) {
                 Fail("the DC client is using it (" + StatusText(status) +
@@ -64,7 +68,6 @@ public:
             }
             FailWith(status);
         }
-        db_.reset(db);
     }
 
     std::uint64_t CountEntries() override {
@@ -76,8 +79,13 @@ public:
     }
 
     void ForEachEntry(const EntryVisitor& visit) override {
+        ResetLeftOut();
         std::string tth;  // one buffer for every record
         ForEachRecord([&](const leveldb::Slice& key, const leveldb::Slice& value) {
+            if (key.size() > kMaxShareNameBytes) {
+                LeaveOut();
+                return;
+            }
             TthBase32Into(std::string_view(value.data() + kTthAt, kTthBytes), tth);
             visit(std::string_view(key.data(), key.size()), tth);
         });

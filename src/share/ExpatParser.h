@@ -2,8 +2,10 @@
 
 #include <expat.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace vorlat {
 
@@ -15,6 +17,17 @@ using ExpatParser = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ExpatPars
 // A parser that reads UTF-8 (or what the document declares) and hands out UTF-8.
 inline ExpatParser NewExpatParser() {
     return ExpatParser(XML_ParserCreate(nullptr));
+}
+
+// The longest part of an XML file (a tag with its attributes, a comment) that is read: Expat 2.5
+// scans a part it has not finished again with every block it is given, so a huge one would take
+// time that grows with its square.
+inline constexpr std::uint64_t kMaxXmlPartBytes = 1 << 20;
+
+// The bytes of the part Expat has begun but not finished, after fed bytes were given to it.
+inline std::uint64_t UnfinishedPartBytes(XML_Parser parser, std::uint64_t fed) {
+    const XML_Index at = XML_GetCurrentByteIndex(parser);
+    return at < 0 ? 0 : fed - static_cast<std::uint64_t>(at);
 }
 
 // Expat's account of its error, with the line: "not well-formed (invalid token) at line 3".

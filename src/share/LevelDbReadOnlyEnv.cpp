@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "share/LevelDbLogBound.h"
+
 namespace vorlat {
 namespace {
 
@@ -94,6 +96,10 @@ void LevelDbReadOnlyEnv::Freeze() {
     frozen_ = true;
 }
 
+bool LevelDbReadOnlyEnv::LogRecordTooLong() const {
+    return logRecordTooLong_;
+}
+
 bool LevelDbReadOnlyEnv::LockRefused() const {
     const std::lock_guard lock(mutex_);
     return lockRefused_;
@@ -120,7 +126,10 @@ Status LevelDbReadOnlyEnv::NewSequentialFile(const std::string& name,
         return Status::OK();
     }
     if (!OnDisk(name)) return Status::NotFound(name);
-    return target()->NewSequentialFile(name, file);
+    Status status = target()->NewSequentialFile(name, file);
+    if (status.ok() && name.ends_with(".log"))
+        *file = new LevelDbLogBound(*file, logRecordTooLong_);
+    return status;
 }
 
 Status LevelDbReadOnlyEnv::NewRandomAccessFile(const std::string& name,

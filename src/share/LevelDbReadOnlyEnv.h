@@ -2,6 +2,7 @@
 
 #include <leveldb/env.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -24,6 +25,8 @@ public:
     void Freeze();
     // Whether the disk's LOCK was refused: another program has the store open.
     bool LockRefused() const;
+    // Whether a log held a record too long to read (see LevelDbLogBound).
+    bool LogRecordTooLong() const;
 
     leveldb::Status NewSequentialFile(const std::string& name,
                                       leveldb::SequentialFile** file) override;
@@ -61,6 +64,7 @@ private:
     std::set<std::string> hidden_;
     bool frozen_ = false;
     bool lockRefused_ = false;
+    std::atomic<bool> logRecordTooLong_ = false;
 };
 
 }  // namespace vorlat

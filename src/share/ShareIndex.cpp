@@ -190,7 +190,9 @@ void LoadShareIndex(const LoadShareOptions& options, ShareLists& share) {
     ShowProgress(search_texts::kLoading);
     const ShareSourceChoice choice = DetectShareSourceFormat(path);
     if (choice.format != ShareSourceFormat::HashIndex) {
-        LoadShareSource(*OpenShareSource(choice), options.extensions, share);
+        const std::unique_ptr<ShareSource> source = OpenShareSource(choice);
+        source->WatchStop(options.stopRequested);
+        LoadShareSource(*source, options.extensions, share, options.hashIndexPath, options.log);
         return;
     }
     ExtensionFilter extensions(Trim(options.extensions));

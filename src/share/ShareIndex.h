@@ -30,6 +30,8 @@ std::string_view ShareFileExtensionOf(std::string_view name);
 struct LoadShareOptions {
     std::string hashIndexPath;  // 1251: HashIndex.xml, a client's database, FileIndex or file list
     std::string extensions;     // the first tab's extension list
+    LogSink* log = nullptr;     // takes the count of entries left out, if any
+    const bool* stopRequested = nullptr;  // the window's Stop
 };
 
 // Appends the entries of the share data that pass the extension filter, and sorts the TTH

@@ -2,20 +2,22 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
+#include "share/ExpatParser.h"
 
 namespace vorlat {
 namespace {
 
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 constexpr std::string_view kBzip2Magic = "BZh";
-constexpr std::string_view kFileListElement = "<FileListing";
-// A file list names its root element within its first lines.
-constexpr std::size_t kSniffBytes = 4096;
+constexpr std::string_view kFileListElement = "FileListing";
+constexpr std::size_t kBlockBytes = 1 << 16;
 
 std::string FirstBytes(const FilePath& path, std::size_t count) {
     const FileHandle file = OpenFileForReading(path);
@@ -37,9 +39,43 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-[[noreturn]] void ThrowNotA(const FilePath& path, std::string_view what) {
-    throw PlatformError("The file \"" + path.Text() + "\" is not " + std::string(what) +
+// UTF-16 told as XML tells it: by its byte order mark, or by a "<" of two bytes.
+bool LooksUtf16(std::string_view head) {
+    return head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") ||
+           head.starts_with(std::string_view("<\0", 2)) ||
+           head.starts_with(std::string_view("\0<", 2));
+}
+
+[[noreturn]] void ThrowNoShareData(const FilePath& path, std::string_view why) {
+    throw PlatformError("The file \"" + path.Text() + "\" " + std::string(why) +
                         ": no share data of a DC client can be read from it.");
+}
+
+void XMLCALL KeepRootName(void* data, const XML_Char* name, const XML_Char**) {
+    auto& root = *static_cast<std::pair<XML_Parser, std::string>*>(data);
+    root.second = name;
+    XML_StopParser(root.first, XML_FALSE);
+}
+
+// The name of the root element, wherever it starts after the declaration, comments and the
+// document type; empty when the file is not XML that gets that far.
+std::string RootElementName(const FilePath& path) {
+    const ExpatParser parser = NewExpatParser();
+    std::pair<XML_Parser, std::string> root{parser.get(), {}};
+    XML_SetUserData(parser.get(), &root);
+    XML_SetStartElementHandler(parser.get(), KeepRootName);
+    const FileHandle file = OpenFileForReading(path);
+    std::vector<char> block(kBlockBytes);
+    std::uint64_t fed = 0;
+    for (;;) {
+        const std::size_t read = std::fread(block.data(), 1, block.size(), file.get());
+        fed += read;
+        const bool last = read < block.size();
+        if (XML_Parse(parser.get(), block.data(), static_cast<int>(read), last) != XML_STATUS_OK ||
+            last || UnfinishedPartBytes(parser.get(), fed) > kMaxXmlPartBytes) {
+            return root.second;
+        }
+    }
 }
 
 }  // namespace
@@ -51,15 +87,23 @@ ShareSourceChoice DetectShareSourceFormat(const FilePath& path) {
         return {ShareSourceFormat::LevelDbFolder,
                 FilePath::FromNative(path.Native().parent_path())};
     }
-    const std::string head = FirstBytes(path, kSniffBytes);
-    if (head.starts_with(kSqliteMagic)) return {ShareSourceFormat::SqliteDatabase, path};
-    if (head.starts_with(kBzip2Magic)) return {ShareSourceFormat::FileList, path};
+    const std::string head = FirstBytes(path, kSqliteMagic.size());
+    const bool sqlite = head.starts_with(kSqliteMagic);
+    const bool bzip2 = head.starts_with(kBzip2Magic);
+    // A name that promises a format is read as that format or not at all.
     if (EndsWith(name, ".sqlite") || EndsWith(name, ".sqlite3") || EndsWith(name, ".db")) {
-        ThrowNotA(path, "an SQLite database");
+        if (!sqlite) ThrowNoShareData(path, "is not an SQLite database");
+        return {ShareSourceFormat::SqliteDatabase, path};
     }
-    if (EndsWith(name, ".bz2") || EndsWith(name, ".bz2.bak")) ThrowNotA(path, "a bzip2 file");
-    if (head.find(kFileListElement) != std::string::npos)
+    if (EndsWith(name, ".bz2") || EndsWith(name, ".bz2.bak")) {
+        if (!bzip2) ThrowNoShareData(path, "is not a bzip2 file");
         return {ShareSourceFormat::FileList, path};
+    }
+    if (sqlite) return {ShareSourceFormat::SqliteDatabase, path};
+    if (bzip2) return {ShareSourceFormat::FileList, path};
+    if (RootElementName(path) == kFileListElement) return {ShareSourceFormat::FileList, path};
+    // The hash index is read line by line as UTF-8: in UTF-16 it would give nothing.
+    if (LooksUtf16(head)) ThrowNoShareData(path, "is UTF-16 text but no DC file list");
     return {ShareSourceFormat::HashIndex, path};
 }
 

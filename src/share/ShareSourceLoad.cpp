@@ -16,7 +16,8 @@ constexpr std::size_t kProgressEvery = 1000;
 
 }  // namespace
 
-void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share) {
+void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share,
+                     std::string_view sourceName, LogSink* log) {
     ExtensionFilter filter(Trim(extensions));
     try {
         const std::string total = "/" + std::to_string(source.CountEntries());
@@ -44,6 +45,12 @@ void LoadShareSource(ShareSource& source, std::string_view extensions, ShareList
         throw;
     }
     share.SortTthIndex();
+    if (log != nullptr && source.LeftOut() > 0) {
+        log->AddUtf8("Share data \"" + Cp1251ToUtf8(sourceName) +
+                     "\": " + std::to_string(source.LeftOut()) +
+                     " entries left out (a name that is not valid, leads outside its folder or "
+                     "is too long).");
+    }
 }
 
 }  // namespace vorlat

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/LogSink.h"
 #include "share/ShareSource.h"
 
 namespace vorlat {
@@ -11,6 +12,8 @@ struct ShareLists;
 // Appends the entries of source that pass the extension filter (the first tab's list, trimmed)
 // to share, showing " Load... i/L" every thousand entries, and sorts the TTH index. A source
 // that fails part way leaves the share empty and rethrows, so the next command loads afresh.
-void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share);
+// Entries the source left out are counted in one line of the log, when there is one.
+void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share,
+                     std::string_view sourceName = {}, LogSink* log = nullptr);
 
 }  // namespace vorlat

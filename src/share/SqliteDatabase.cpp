@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
+#include "platform/Progress.h"
 
 namespace vorlat {
 namespace {
@@ -22,12 +24,13 @@ std::string Utf8Name(const FilePath& path) {
 // A database in write-ahead-log mode whose log is gone: its client closed it. Opened as usual,
 // even a reader would leave a new log and index beside it; nobody writes to it, so it is read
 // as unchanging instead, which needs neither. (A client started during the read would keep its
-// first changes in its log.)
+// first changes in its log.) SQLite takes the mode from the read version alone.
 bool IsClosedWalDatabase(const FilePath& path) {
-    constexpr std::size_t kVersionsAt = 18;  // the header's write and read versions, 2 for WAL
-    char header[kVersionsAt + 2] = {};
+    constexpr std::size_t kReadVersionAt = 19;
+    constexpr char kWal = 2;
+    char header[kReadVersionAt + 1] = {};
     std::ifstream file(path.Native(), std::ios::binary);
-    if (!file.read(header, sizeof header) || header[kVersionsAt] != 2) return false;
+    if (!file.read(header, sizeof header) || header[kReadVersionAt] != kWal) return false;
     std::filesystem::path log = path.Native();
     log += "-wal";
     std::error_code error;
@@ -56,6 +59,11 @@ std::string ImmutableUri(std::string_view utf8) {
 // of the keys, and keeping the index pages they touch halves the load of a large share.
 constexpr std::string_view kCacheSize = "PRAGMA cache_size = -32768";  // KiB
 
+// No path or TTH comes near it; a longer value is refused by SQLite before it takes the memory.
+constexpr int kMaxValueBytes = 1 << 20;
+// Virtual machine steps between two pumps of the window: about a millisecond.
+constexpr int kStepsPerPump = 100000;
+
 bool IsBusy(int code) {
     const int primary = code & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
@@ -82,10 +90,34 @@ SqliteDatabase::SqliteDatabase(const FilePath& path, std::chrono::milliseconds b
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
+    // The file may come from anywhere: its schema runs no function with side effects, and
+    // nothing it holds can change the file, be longer than a value we read, or run unseen.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
+    sqlite3_progress_handler(db, kStepsPerPump, &SqliteDatabase::OnProgress, this);
     Prepare(kCacheSize).Step();
 }
 
-void SqliteDatabase::Fail(int code) const {
+int SqliteDatabase::OnProgress(void* self) {
+    auto& database = *static_cast<SqliteDatabase*>(self);
+    // An exception must not unwind through SQLite: it is kept and thrown once the step ends.
+    try {
+        ProcessMessages();
+    } catch (...) {
+        database.pumpFailure_ = std::current_exception();
+        return 1;
+    }
+    return database.stopRequested_ != nullptr && *database.stopRequested_ ? 1 : 0;
+}
+
+void SqliteDatabase::WatchStop(const bool* stopRequested) {
+    stopRequested_ = stopRequested;
+}
+
+void SqliteDatabase::Fail(int code) {
+    if (pumpFailure_) std::rethrow_exception(std::exchange(pumpFailure_, nullptr));
+    if (code == SQLITE_INTERRUPT) Fail("the load was stopped");
     if (IsBusy(code)) {
         Fail("the database is locked by another program; close the DC client and try again");
     }
@@ -112,14 +144,18 @@ SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {
 }
 
 bool SqliteDatabase::HasTable(std::string_view table) {
-    SqliteStatement query =
-        Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    // A view or a virtual table of that name could compute without end.
+    SqliteStatement query = Prepare(
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? AND "
+        "sql LIKE 'CREATE TABLE%'");
     query.Bind(1, table);
     return query.Step();
 }
 
 bool SqliteDatabase::HasColumn(std::string_view table, std::string_view column) {
-    SqliteStatement query = Prepare("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    // A generated column computes its value as it is read: only stored ones are.
+    SqliteStatement query =
+        Prepare("SELECT 1 FROM pragma_table_xinfo(?) WHERE name = ? AND hidden = 0");
     query.Bind(1, table);
     query.Bind(2, column);
     return query.Step();
@@ -140,6 +176,23 @@ bool SqliteStatement::Step() {
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     database_->Fail(code);
+}
+
+bool SqliteStatement::StepOrTooBig(bool& tooBig) {
+    const int code = sqlite3_step(statement_);
+    tooBig = code == SQLITE_TOOBIG;
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE || tooBig) return false;
+    database_->Fail(code);
+}
+
+void SqliteStatement::Bind(int parameter, std::int64_t value) {
+    const int code = sqlite3_bind_int64(statement_, parameter, value);
+    if (code != SQLITE_OK) database_->Fail(code);
+}
+
+void SqliteStatement::Reset() {
+    sqlite3_reset(statement_);
 }
 
 std::string_view SqliteStatement::Bytes(int column) {

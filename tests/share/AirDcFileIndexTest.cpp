@@ -120,6 +120,37 @@ TEST(AirDcFileIndex, RecordsOfFilesWithTheirTthsAndTheFolderUnchanged) {
     }
 }
 
+// A key longer than any path leaves out its record, counted; a log record longer than any
+// client's write is refused before LevelDB gathers it, and the folder stays as it was.
+TEST(AirDcFileIndex, OverlongKeysAndLogRecordsAreBounded) {
+    TempFolder temp;
+    const std::string folder = WriteStore(temp);
+    {
+        const auto db = OpenStore(folder, false);
+        ASSERT_TRUE(db->Put({}, std::string(40000, 'k') + ".pdf", Value(1, kEmptyRoot)).ok());
+    }
+    RecordingLog log;
+    ShareLists share;
+    LoadShareIndex({folder, "pdf;djvu;", &log}, share);
+    EXPECT_EQ(Originals(share), (Lines{"/home/me/share/a.pdf", "c:\\share\\книги\\гёдель.djvu"}));
+    EXPECT_EQ(log.Utf8Lines(),
+              (Lines{"Share data \"" + Cp1251ToUtf8(folder) +
+                     "\": 1 entries left out (a name that is not valid, leads outside its folder "
+                     "or is too long)."}));
+
+    {
+        const auto db = OpenStore(folder, false);
+        ASSERT_TRUE(db->Put({}, "c:\\share\\big.pdf", std::string(20 << 20, 'v')).ok());
+    }
+    const auto before = Contents(folder);
+    ShareLists refused;
+    EXPECT_EQ(LoadError(folder, refused),
+              "Cannot read the share data in \"" + folder +
+                  "\": a record of its log is longer than 16 MB, which no DC client writes.");
+    EXPECT_TRUE(refused.Empty());
+    EXPECT_EQ(Contents(folder), before);
+}
+
 #ifndef _WIN32
 namespace {
 

@@ -1,6 +1,7 @@
 #include <bzlib.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -202,4 +203,94 @@ TEST(FileList, DamagedClientSettingsAreReported) {
                                     "\": no element found at line 1.");
     }
     EXPECT_TRUE(share.Empty());
+}
+
+// A list names its entries as it likes: a name that is not one part of a path leaves its entry
+// out (a folder with all under it), counted in one log line, and no path leaves its real folder
+// or, without one, becomes absolute.
+TEST(FileList, NamesThatLeaveTheirFolderAreLeftOut) {
+    TempFolder folder;
+    const std::string books = Cp1251ToUtf8(folder.File("real/books"));
+    folder.Write("DCPlusPlus.xml", "<DCPlusPlus><Share><Directory Virtual=\"Books\">" + books +
+                                       "</Directory></Share></DCPlusPlus>");
+    const std::string list = folder.Write(
+        "files.xml",
+        "<FileListing>"
+        "<Directory Name=\"Books\">"
+        "<File Name=\"good.pdf\" TTH=\"T1\"/>"
+        "<File Name=\"..\" TTH=\"T\"/><File Name=\".\" TTH=\"T\"/><File Name=\"\" TTH=\"T\"/>"
+        "<File Name=\"../../../etc/hosts\" TTH=\"T\"/><File Name=\"/etc/group\" TTH=\"T\"/>"
+        "<File Name=\"..\\..\\boot.ini\" TTH=\"T\"/><File Name=\"C:\\x.pdf\" TTH=\"T\"/>"
+        "<File Name=\"C:x.pdf\" TTH=\"T\"/><File Name=\"a/b.pdf\" TTH=\"T\"/>"
+        "<Directory Name=\"..\"><File Name=\"passwd\" TTH=\"T\"/>"
+        "<Directory Name=\"d\"><File Name=\"x.pdf\" TTH=\"T\"/></Directory></Directory>"
+        "<Directory Name=\"sub/..\"><File Name=\"y.pdf\" TTH=\"T\"/></Directory>"
+        "<Directory Name=\"sub\"><File Name=\"ok.pdf\" TTH=\"T2\"/></Directory>"
+        "</Directory>"
+        "<Directory Name=\"/\"><File Name=\"shadow\" TTH=\"T\"/></Directory>"
+        "<Directory Name=\"/etc\"><File Name=\"shadow\" TTH=\"T\"/></Directory>"
+        "<Directory Name=\"C:\"><File Name=\"z.pdf\" TTH=\"T\"/></Directory>"
+        "<Directory Name=\"Music\"><File Name=\"m.pdf\" TTH=\"T3\"/></Directory>"
+        "<File Name=\"..\" TTH=\"T\"/><File Name=\"top.pdf\" TTH=\"T4\"/>"
+        "</FileListing>");
+    RecordingProgress progress;
+    RecordingLog log;
+    ShareLists share;
+    LoadShareIndex({list, "", &log}, share);
+    EXPECT_EQ(Originals(share), (Lines{books + Native("/good.pdf"), books + Native("/sub/ok.pdf"),
+                                       Native("Music/m.pdf"), "top.pdf"}));
+    EXPECT_EQ(Column(share.PrTTHs), (Lines{"T1", "T2", "T3", "T4"}));
+    EXPECT_EQ(log.Utf8Lines(),
+              (Lines{"Share data \"" + Cp1251ToUtf8(list) +
+                     "\": 22 entries left out (a name that is not valid, leads outside its folder "
+                     "or is too long)."}));
+}
+
+// A name longer than file systems allow leaves out its entry; a part of the XML that no list
+// needs (a 8 MB attribute) ends the read at once with the reason, rather than after minutes.
+TEST(FileList, OverlongNamesAndPartsAreBounded) {
+    TempFolder folder;
+    std::string deep = "<FileListing>";
+    const std::string part(100, 'p');
+    for (int i = 0; i < 400; ++i)
+        deep += "<Directory Name=\"" + part + "\"><File Name=\"f.pdf\" TTH=\"T\"/>";
+    for (int i = 0; i < 400; ++i) deep += "</Directory>";
+    deep += "<File Name=\"" + std::string(40000, 'n') + "\" TTH=\"T\"/></FileListing>";
+    const std::string list = folder.Write("files.xml.bz2", Bzip2(deep));
+    RecordingLog log;
+    ShareLists share;
+    LoadShareIndex({list, "", &log}, share);
+    // 101 bytes a folder: 324 folders fit in 32 KB with the file's name; the 76 deeper ones are
+    // left out with their files, and so is the long name.
+    ASSERT_EQ(share.Count(), 324u);
+    EXPECT_EQ(share.PrFileNames[323].size(), 324u * 101 + 5);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("\": 153 entries left out"), std::string::npos) << log.lines[0];
+
+    const std::string huge =
+        folder.Write("huge/files.xml", "<FileListing>\n<File Name=\"" + std::string(8 << 20, 'n') +
+                                           "\" TTH=\"T\"/></FileListing>");
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        LoadShareIndex({huge, ""}, share);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.what(), "Cannot read the share data in \"" + huge +
+                                    "\": a part of the XML is longer than 1 MB (at line 2).");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(share.Empty());
+}
+
+// A list in UTF-16 is read as the one in UTF-8.
+TEST(FileList, Utf16ListIsRead) {
+    TempFolder folder;
+    const std::string list = folder.Write(
+        "files.xml", Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<FileListing>"
+                             "<Directory Name=\"Books\"><File Name=\"a.pdf\" TTH=\"TTHA\"/>"
+                             "</Directory></FileListing>"));
+    ShareLists share;
+    LoadShareIndex({list, "pdf;"}, share);
+    EXPECT_EQ(Originals(share), (Lines{Native("Books/a.pdf")}));
+    EXPECT_EQ(Column(share.PrTTHs), (Lines{"TTHA"}));
 }

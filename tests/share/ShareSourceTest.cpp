@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordingSinks.h"
+#include "ShareSupport.h"
 #include "TempFolder.h"
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
@@ -72,6 +73,15 @@ TEST(ShareSourceFormat, ToldByWhatTheNamePointsAtAndTheFirstBytes) {
         {"files.xml", "<?xml version=\"1.0\"?>\r\n<FileListing Version=\"1\">",
          ShareSourceFormat::FileList},
         {"renamed.xml", "<?xml version=\"1.0\"?>\n<FileListing>", ShareSourceFormat::FileList},
+        // The root element tells, however far down it starts.
+        {"files.xml",
+         "<?xml version=\"1.0\"?>\n<!-- " + std::string(5000, 'c') +
+             " -->\n<FileListing Version=\"1\">",
+         ShareSourceFormat::FileList},
+        {"HashIndex.xml", "<HashStore><!-- <FileListing> --></HashStore>",
+         ShareSourceFormat::HashIndex},
+        {"files.xml", Utf16Le("<?xml version=\"1.0\" encoding=\"UTF-16\"?><FileListing/>"),
+         ShareSourceFormat::FileList},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,15 +99,30 @@ TEST(ShareSourceFormat, ToldByWhatTheNamePointsAtAndTheFirstBytes) {
     EXPECT_EQ(byCurrent.format, ShareSourceFormat::LevelDbFolder);
     EXPECT_EQ(byCurrent.path.Native(), byFolder.path.Native());
 
-    // A name that promises what the content is not says so, rather than reading it as XML.
-    for (const char* name : {"FlylinkDC.sqlite", "db.sqlite3", "files.xml.bz2"}) {
-        SCOPED_TRACE(name);
-        const std::string path = folder.Write(std::string("wrong/") + name, "<File Name=\"x\"/>");
+    // A name that promises what the content is not says so, rather than reading it as the
+    // content's format; so does a hash index the line reader could not read.
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } refused[] = {
+        {"FlylinkDC.sqlite", "<File Name=\"x\"/>", "is not an SQLite database"},
+        {"db.sqlite3", "BZh91AY&SY", "is not an SQLite database"},
+        {"share.db", "<FileListing/>", "is not an SQLite database"},
+        {"files.xml.bz2", "<File Name=\"x\"/>", "is not a bzip2 file"},
+        {"files.xml.bz2", sqlite, "is not a bzip2 file"},
+        {"files.xml.bz2.bak", sqlite, "is not a bzip2 file"},
+        {"HashIndex.xml", Utf16Le("<HashStore/>"), "is UTF-16 text but no DC file list"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Write(std::string("wrong/") + c.name, c.bytes);
         try {
             DetectShareSourceFormat(path);
             ADD_FAILURE() << "no error";
         } catch (const PlatformError& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+            EXPECT_EQ(error.what(), "The file \"" + path + "\" " + c.why +
+                                        ": no share data of a DC client can be read from it.");
         }
     }
 }

@@ -328,3 +328,147 @@ TEST(SqliteShareSource, DatabaseTheClientIsWritingIsReadOrReportedInTime) {
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
+
+// A database whose header says write-ahead log in its read version only is still in that mode
+// to SQLite: it is read as unchanging, and nothing appears beside it.
+TEST(SqliteShareSource, WalModeIsToldByTheReadVersion) {
+    TempFolder folder;
+    const std::string path =
+        MakeDatabase(folder, "db.sqlite3", "PRAGMA journal_mode=WAL;" + kNcdcDatabase);
+    std::string bytes = folder.Read("db.sqlite3");
+    ASSERT_EQ(bytes.substr(18, 2), std::string("\x02\x02"));
+    bytes[18] = 1;
+    folder.Write("db.sqlite3", bytes);
+    const auto listing = FolderListing(FilePath(path).Native().parent_path());
+
+    ShareLists share;
+    LoadShareIndex({path, "pdf;"}, share);
+
+    EXPECT_EQ(Column(share.PrFileNames), (Lines{"/home/u/a.pdf"}));
+    EXPECT_EQ(FolderListing(FilePath(path).Native().parent_path()), listing);
+    EXPECT_EQ(folder.Read("db.sqlite3"), bytes);
+}
+
+// What a database holds may be made to hang or to swell the load: a table that is a view or a
+// virtual one, or a column computed as it is read, is refused before any row is read.
+TEST(SqliteShareSource, SchemaThatComputesIsRefused) {
+    const std::string flylinkRows =
+        "INSERT INTO fly_path VALUES (1, 'c:\\b\\');"
+        "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES (1, 'a.pdf', 1, 0, 1),"
+        " (1, 'b.pdf', 1, 0, 1);";
+    const std::pair<const char*, std::string> cases[] = {
+        {"roots from a view over an endless query",
+         kFlylinkTables + flylinkRows +
+             "CREATE VIEW fly_hash_block AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + "
+             "1 "
+             "FROM n) SELECT 1 AS tth_id, zeroblob(24) AS tth FROM n;"},
+        {"names computed as huge blobs",
+         "CREATE TABLE fly_path(id integer PRIMARY KEY, name text NOT NULL);" +
+             std::string("CREATE TABLE fly_file(dic_path integer not null, stamp int64, size int64,"
+                         " tth_id int64 not null, name GENERATED ALWAYS AS "
+                         "(zeroblob(900000000)));") +
+             kFlylinkHashTable +
+             "INSERT INTO fly_path VALUES (1, 'c:\\b\\');"
+             "INSERT INTO fly_file(dic_path, size, stamp, tth_id) VALUES (1, 1, 0, 1), (1, 1, 0, "
+             "1);"
+             "INSERT INTO fly_hash_block(tth_id, file_size, tth) VALUES (1, 1, " +
+             kRootA + ");"},
+        {"a row number of its own", "CREATE TABLE fly_path(id integer PRIMARY KEY, name text);" +
+                                        std::string("CREATE TABLE fly_file(rowid text, dic_path "
+                                                    "integer, name text, size int64, tth_id "
+                                                    "int64);") +
+                                        kFlylinkHashTable},
+        {"ncdc's files from a view", kNcdcTables.substr(0, kNcdcTables.find("CREATE TABLE hashf")) +
+                                         "CREATE VIEW hashfiles AS SELECT 'x.pdf' AS filename, "
+                                         "root AS tth FROM hashdata;"},
+    };
+    for (const auto& [what, sql] : cases) {
+        SCOPED_TRACE(what);
+        TempFolder folder;
+        const std::string path = MakeDatabase(folder, "FlylinkDC.sqlite", sql);
+        ShareLists share;
+        try {
+            LoadShareIndex({path, "pdf;"}, share);
+            ADD_FAILURE() << "no error";
+        } catch (const PlatformError& error) {
+            EXPECT_EQ(error.what(),
+                      Message(path, "the database is neither FlylinkDC++'s nor ncdc's"));
+        }
+        EXPECT_TRUE(share.Empty());
+    }
+}
+
+// A value longer than any path or TTH leaves out its row alone, counted in the log; the rows
+// after it are read.
+TEST(SqliteShareSource, OverlongValuesLeaveOutTheirRows) {
+    const std::string huge = "zeroblob(2000000)";
+    const std::string longName = "'" + std::string(40000, 'n') + ".pdf'";
+    const struct {
+        const char* what;
+        std::string sql;
+        Lines names;
+        std::uint64_t leftOut;
+    } cases[] = {
+        {"ncdc: a path of 2 MB and one of 40 KB",
+         kNcdcTables + "INSERT INTO hashdata VALUES ('" + kTthA + "', 5, X'00');" +
+             "INSERT INTO hashfiles VALUES (1, '/a.pdf', '" + kTthA + "', 0), (2, CAST(" + huge +
+             " AS TEXT), '" + kTthA + "', 0), (3, " + longName + ", '" + kTthA +
+             "', 0), (4, '/d.pdf', '" + kTthA + "', 0);",
+         {"/a.pdf", "/d.pdf"},
+         2},
+        {"ncdc: a TTH of 2 MB",
+         kNcdcTables + "INSERT INTO hashdata VALUES ('" + kTthA + "', 5, X'00');" +
+             "INSERT INTO hashfiles VALUES (1, '/a.pdf', '" + kTthA + "', 0), (2, '/b.pdf', " +
+             huge + ", 0), (3, '/c.pdf', '" + kTthA + "', 0);",
+         {"/a.pdf", "/c.pdf"},
+         1},
+        {"FlylinkDC++: a folder of 2 MB",
+         kFlylinkTables + kFlylinkHashTable + "INSERT INTO fly_path VALUES (1, 'c:\\'), (2, " +
+             huge +
+             ");"
+             "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES (1, 'a.pdf', 1, 0, "
+             "1), (2, 'b.pdf', 1, 0, 1), (2, 'c.pdf', 1, 0, 1), (1, 'd.pdf', 1, 0, 1);"
+             "INSERT INTO fly_hash_block(tth_id, file_size, tth) VALUES (1, 1, " +
+             kRootA + ");",
+         {"c:\\a.pdf", "c:\\d.pdf"},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = MakeDatabase(folder, "db.sqlite3", c.sql);
+        RecordingLog log;
+        ShareLists share;
+        LoadShareIndex({path, "pdf;", &log}, share);
+        EXPECT_EQ(Column(share.PrFileNames), c.names);
+        EXPECT_EQ(log.Utf8Lines(),
+                  (Lines{"Share data \"" + path + "\": " + std::to_string(c.leftOut) +
+                         " entries left out (a name that is not valid, leads outside its folder "
+                         "or is too long)."}));
+    }
+}
+
+// A long read keeps the window alive and ends at its Stop, leaving the share empty.
+TEST(SqliteShareSource, ALongReadPumpsAndStops) {
+    std::string sql = kNcdcTables + "BEGIN;";
+    for (int i = 0; i < 20000; ++i) {
+        const std::string tth = kTthA + std::to_string(i);
+        sql += "INSERT INTO hashdata VALUES ('" + tth + "', 1, X'00');" +
+               "INSERT INTO hashfiles VALUES (" + std::to_string(i) + ", '/home/u/" +
+               std::to_string(i) + ".pdf', '" + tth + "', 0);";
+    }
+    TempFolder folder;
+    const std::string path = MakeDatabase(folder, "db.sqlite3", sql + "COMMIT;");
+    RecordingProgress progress;
+    bool stop = false;
+    progress.onPump = [&] { stop = progress.shown.size() > 1; };
+    ShareLists share;
+    try {
+        LoadShareIndex({path, "pdf;", nullptr, &stop}, share);
+        ADD_FAILURE() << "no error";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.what(), Message(path, "the load was stopped"));
+    }
+    EXPECT_TRUE(share.Empty());
+    EXPECT_GT(progress.pumps, 2);
+}

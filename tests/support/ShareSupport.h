@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -25,6 +26,16 @@ inline std::vector<std::string> Originals(const ShareLists& share) {
 // The first progress text of every share load, as the user sees it.
 inline std::string Loading() {
     return Utf8ToCp1251(" Загрузка в память данных ...");
+}
+
+// ASCII text in UTF-16LE, after its byte order mark.
+inline std::string Utf16Le(std::string_view text) {
+    std::string out = "\xFF\xFE";
+    for (const char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
 }
 
 }  // namespace vorlat::test

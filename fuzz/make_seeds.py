@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""Writes the first corpus of each fuzz target: the hostile files the readers were mended for,
+and a plain example of each format. Usage: make_seeds.py OUTPUT_FOLDER"""
+import bz2
+import os
+import sqlite3
+import struct
+import sys
+import tempfile
+
+out = sys.argv[1]
+
+
+def seed(target, name, data):
+    folder = os.path.join(out, target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+def utf16(text):
+    return b"\xff\xfe" + text.encode("utf-16-le")
+
+
+LIST = ('<?xml version="1.0" encoding="utf-8"?>\n<FileListing Version="1">'
+        '<Directory Name="Books"><File Name="a.pdf" Size="1" TTH="TTHA"/>'
+        '<Directory Name="sub"><File Name="b.djvu" Size="2" TTH="TTHB"/></Directory></Directory>'
+        '<File Name="top.pdf" TTH="TTHC"/></FileListing>')
+HOSTILE = ('<FileListing><Directory Name="Books"><File Name=".." TTH="T"/>'
+           '<File Name="../../../etc/hosts" TTH="T"/><File Name="/etc/group" TTH="T"/>'
+           '<File Name="C:x" TTH="T"/><Directory Name=".."><File Name="passwd" TTH="T"/>'
+           '</Directory></Directory><Directory Name="/"><File Name="shadow" TTH="T"/></Directory>'
+           '<Directory Name="/etc"><File Name="shadow" TTH="T"/></Directory></FileListing>')
+COMMENTED = '<?xml version="1.0"?>\n<!-- ' + "c" * 4096 + ' -->\n' + LIST[LIST.index("<FileListing"):]
+DEEP = "<FileListing>" + '<Directory Name="' + "d" * 100 + '"><File Name="f.pdf" TTH="T"/>' * 400 + \
+    "</Directory>" * 400 + "</FileListing>"
+LONG_PART = '<FileListing><File Name="' + "n" * (2 << 20) + '" TTH="T"/></FileListing>'
+
+seed("fuzz_file_list", "plain.xml", LIST)
+seed("fuzz_file_list", "packed.xml.bz2", bz2.compress(LIST.encode()))
+seed("fuzz_file_list", "hostile-names.xml", HOSTILE)
+seed("fuzz_file_list", "utf16.xml", utf16(LIST.replace("utf-8", "UTF-16")))
+seed("fuzz_file_list", "deep.xml.bz2", bz2.compress(DEEP.encode()))
+seed("fuzz_file_list", "long-part.xml.bz2", bz2.compress(LONG_PART.encode()))
+
+seed("fuzz_client_share_folders", "settings.xml",
+     '<DCPlusPlus><Settings/><Share><Directory Virtual="Books">/srv/books/</Directory>'
+     '<Directory Virtual="Books">/</Directory><Directory Virtual="Music" Incoming="0"></Directory>'
+     '</Share><ShareExcluded><Directory>/tmp</Directory></ShareExcluded></DCPlusPlus>')
+
+FLYLINK = ("CREATE TABLE fly_path(id integer PRIMARY KEY AUTOINCREMENT NOT NULL, name text NOT NULL UNIQUE);"
+           "CREATE TABLE fly_file(dic_path integer not null, name text not null, size int64 not null,"
+           " stamp int64 not null, tth_id int64 not null, hit int64 default 0);")
+HASH_BLOCK = ("CREATE TABLE fly_hash_block(tth_id integer PRIMARY KEY NOT NULL, tiger_tree blob,"
+              " file_size int64 not null, block_size int64, tth char(24) NOT NULL);")
+FLY_ROWS = ("INSERT INTO fly_path VALUES (1, 'c:\\b\\');"
+            "INSERT INTO fly_file(dic_path, name, size, stamp, tth_id) VALUES (1, 'a.pdf', 1, 0, 1);")
+NCDC = ("CREATE TABLE hashdata (root TEXT NOT NULL PRIMARY KEY, size INTEGER NOT NULL, tthl BLOB NOT NULL);"
+        "CREATE TABLE hashfiles (id INTEGER PRIMARY KEY, filename TEXT NOT NULL UNIQUE,"
+        " tth TEXT NOT NULL, lastmod INTEGER NOT NULL);")
+
+
+def database(sql, wal=False):
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "db")
+        db = sqlite3.connect(path)
+        if wal:
+            db.execute("PRAGMA journal_mode=WAL")
+        db.executescript(sql)
+        db.commit()
+        db.close()
+        with open(path, "rb") as f:
+            return f.read()
+
+
+seed("fuzz_sqlite", "flylink.sqlite", database(
+    FLYLINK + HASH_BLOCK + FLY_ROWS + "INSERT INTO fly_hash_block VALUES (1, NULL, 1, 1, zeroblob(24));"))
+seed("fuzz_sqlite", "ncdc.sqlite3", database(
+    NCDC + "INSERT INTO hashdata VALUES ('TTHA', 1, X'00');"
+    "INSERT INTO hashfiles VALUES (1, '/a.pdf', 'TTHA', 0), (2, '" + "n" * 40000 + "', 'TTHA', 0);"))
+seed("fuzz_sqlite", "endless-view.sqlite", database(
+    FLYLINK + FLY_ROWS + "CREATE VIEW fly_hash_block AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+    "SELECT i + 1 FROM n) SELECT 1 AS tth_id, zeroblob(24) AS tth FROM n;"))
+seed("fuzz_sqlite", "generated-blob.sqlite", database(
+    "CREATE TABLE fly_path(id integer PRIMARY KEY, name text NOT NULL);"
+    "CREATE TABLE fly_file(dic_path integer not null, stamp int64, size int64, tth_id int64 not null,"
+    " name GENERATED ALWAYS AS (zeroblob(900000000)));" + HASH_BLOCK +
+    "INSERT INTO fly_path VALUES (1, 'c:\\b\\');"
+    "INSERT INTO fly_file(dic_path, size, stamp, tth_id) VALUES (1, 1, 0, 1);"
+    "INSERT INTO fly_hash_block VALUES (1, NULL, 1, 1, zeroblob(24));"))
+wal = bytearray(database(NCDC + "INSERT INTO hashdata VALUES ('T', 1, X'00');"
+                         "INSERT INTO hashfiles VALUES (1, '/a.pdf', 'T', 0);", wal=True))
+wal[18] = 1
+seed("fuzz_sqlite", "wal-read-version.sqlite3", bytes(wal))
+
+
+def crc32c(data):
+    crc = 0xFFFFFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ (0x82F63B78 if crc & 1 else 0)
+    return crc ^ 0xFFFFFFFF
+
+
+def varint(n):
+    out = b""
+    while n >= 0x80:
+        out += bytes([n & 0x7F | 0x80])
+        n >>= 7
+    return out + bytes([n])
+
+
+def log(records):
+    """LevelDB's log of one write batch of (key, value) records, in 32 KB blocks."""
+    batch = struct.pack("<QI", 1, len(records))
+    for key, value in records:
+        batch += b"\x01" + varint(len(key)) + key + varint(len(value)) + value
+    out, at, first = b"", 0, True
+    while True:
+        room = 32768 - len(out) % 32768
+        if room < 7:
+            out += b"\x00" * room
+            continue
+        part = batch[at:at + room - 7]
+        at += len(part)
+        last = at >= len(batch)
+        kind = (1 if last else 2) if first else (4 if last else 3)
+        crc = crc32c(bytes([kind]) + part)
+        masked = (((crc >> 15) | (crc << 17)) + 0xA282EAD8) & 0xFFFFFFFF
+        out += struct.pack("<IHB", masked, len(part), kind) + part
+        first = False
+        if last:
+            return out
+
+
+def value(root):
+    return b"\x01" + b"\x00" * 8 + root + b"\x00" * 8
+
+
+seed("fuzz_leveldb", "records.log", log([(b"c:\\share\\a.pdf", value(b"\x5d" * 24)),
+                                         (b"/home/me/b.djvu", value(b"\xff" * 24))]))
+seed("fuzz_leveldb", "long-key.log", log([(b"k" * 40000, value(b"\x00" * 24)),
+                                          (b"/a.pdf", value(b"\x01" * 24))]))
+
+sqlite_bytes = database(NCDC)
+seed("fuzz_share_load", "commented-list", b"\x01" + COMMENTED.encode())
+seed("fuzz_share_load", "utf16-list", b"\x01" + utf16(LIST.replace("utf-8", "UTF-16")))
+seed("fuzz_share_load", "utf16-hash-index", b"\x00" + utf16("<HashStore/>"))
+seed("fuzz_share_load", "bzip2-named-sqlite", b"\x03" + bz2.compress(LIST.encode()))
+seed("fuzz_share_load", "sqlite-named-bzip2", b"\x02" + sqlite_bytes)
+seed("fuzz_share_load", "hash-index", b"\x00" + b'<HashStore>\n<File Name="/a.pdf" Root="TTHA"/>\n</HashStore>\n')

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets under fuzz/ with clang (AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a short, fixed time, starting from the hostile
+# files the share readers were mended for. FUZZ_SECONDS sets the time per target (20 s).
+# Exits non-zero when a target finds a fault; its input is left in build/fuzz/crashes/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${FUZZ_SECONDS:-20}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORLAT_BUILD_FUZZ=ON -DVORLAT_BUILD_GUI=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
+targets=(fuzz_file_list fuzz_client_share_folders fuzz_sqlite fuzz_leveldb fuzz_share_load)
+cmake --build build/fuzz --target "${targets[@]}"
+
+rm -rf build/fuzz/seeds
+python3 fuzz/make_seeds.py build/fuzz/seeds
+mkdir -p build/fuzz/crashes
+status=0
+for target in "${targets[@]}"; do
+    corpus="build/fuzz/corpus/$target"
+    mkdir -p "$corpus"
+    echo "== $target: $seconds s"
+    # New inputs go to the corpus, which later runs go on from; the seeds are read each time.
+    if ! "build/fuzz/fuzz/$target" "$corpus" "build/fuzz/seeds/$target" \
+        -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4194304 \
+        -artifact_prefix="build/fuzz/crashes/$target-" -print_final_stats=1 \
+        >"build/fuzz/$target.log" 2>&1; then
+        echo "$target found a fault: see build/fuzz/$target.log"
+        status=1
+    fi
+    grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "build/fuzz/$target.log" || true
+done
+exit $status
