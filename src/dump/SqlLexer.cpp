@@ -1,0 +1,274 @@
+#include "dump/SqlLexer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dump/AsciiCase.h"
+#include "dump/ByteScan.h"
+#include "dump/DumpTexts.h"
+#include "platform/PlatformError.h"
+
+namespace vorlat::sqllex {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool SameWord(std::string_view word, std::string_view upper) {
+    return word.size() == upper.size() &&
+           std::equal(word.begin(), word.end(), upper.begin(),
+                      [](char a, char b) { return ascii::Upper(a) == b; });
+}
+
+void ThrowNotDump(std::string_view what, std::string_view table) {
+    std::string message = kNotDump + what;
+    if (!table.empty()) {
+        message += '`';
+        message += table;
+        message += '`';
+    }
+    throw PlatformError(message);
+}
+
+// Skips blanks and comments ("-- ", "#", "/* */", the conditional "/*! */" too). Needs more when
+// a comment is not closed yet; at the end of the text an open comment runs to the end.
+Scan SkipSpaceAndComments(const char*& p, const char* end, bool final) {
+    while (p < end) {
+        if (IsSpace(*p)) {
+            ++p;
+        } else if (*p == '#' || (*p == '-' && end - p >= 2 && p[1] == '-' &&
+                                 (end - p == 2 || IsSpace(p[2]) || p[2] == '\0'))) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+            if (!eol) {
+                if (!final) return kNeedMore;
+                p = end;
+                return kDone;
+            }
+            p = eol + 1;
+        } else if (*p == '-' && end - p < 3 && !final) {
+            return kNeedMore;  // "--" or "-" at the block's end may still become a comment
+        } else if (*p == '/' && end - p >= 2 && p[1] == '*') {
+            const std::string_view rest(p + 2, end - p - 2);
+            const auto close = rest.find("*/");
+            if (close == std::string_view::npos) {
+                if (!final) return kNeedMore;
+                p = end;
+                return kDone;
+            }
+            p = rest.data() + close + 2;
+        } else if (*p == '/' && end - p < 2 && !final) {
+            return kNeedMore;
+        } else {
+            break;
+        }
+    }
+    return kDone;
+}
+
+// A bare word; needs more when it runs to the end of the block.
+Scan ReadWord(const char*& p, const char* end, std::string_view& word) {
+    const char* start = p;
+    while (p < end && IsWordChar(*p)) ++p;
+    if (p == end) return kNeedMore;
+    word = std::string_view(start, p - start);
+    return kDone;
+}
+
+// A quoted or bare name; of "db"."table" the last part.
+Scan ReadIdentifier(const char*& p, const char* end, std::string& name) {
+    for (;;) {
+        name.clear();
+        if (p >= end) return kNeedMore;
+        if (*p == '`' || *p == '"') {
+            const char quote = *p++;
+            for (;;) {
+                if (p >= end) return kNeedMore;
+                if (*p == quote) {
+                    if (p + 1 >= end) return kNeedMore;
+                    if (p[1] != quote) break;
+                    ++p;
+                }
+                name += *p++;
+            }
+            ++p;
+        } else {
+            std::string_view word;
+            if (ReadWord(p, end, word) == kNeedMore) return kNeedMore;
+            if (word.empty()) ThrowNotDump(kExpectedName);
+            name.assign(word);
+        }
+        if (p >= end) return kNeedMore;
+        if (*p != '.') return kDone;
+        ++p;
+    }
+}
+
+// From a quote to the one that closes it. A backslash escapes the next character and a doubled
+// quote stands for one; escaped tells whether either occurred.
+Scan ScanString(const char*& p, const char* end, bool& escaped) {
+    const char quote = *p;
+    const char* s = p + 1;
+    for (;;) {
+        s = bytescan::QuoteOrBackslash(s, end, quote);
+        if (s >= end) return kNeedMore;
+        if (*s == '\\') {
+            if (s + 1 >= end) return kNeedMore;
+            s += 2;
+            escaped = true;
+            continue;
+        }
+        if (s + 1 >= end) return kNeedMore;
+        if (s[1] == quote) {
+            s += 2;
+            escaped = true;
+            continue;
+        }
+        p = s + 1;
+        return kDone;
+    }
+}
+
+// The value of a string literal whose body (without quotes) holds escapes.
+void Unescape(std::string_view body, char quote, std::string& out) {
+    out.clear();
+    out.reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        const char c = body[i];
+        if (c == quote) {
+            out += quote;
+            ++i;  // the second of a doubled quote
+        } else if (c == '\\' && i + 1 < body.size()) {
+            const char e = body[++i];
+            switch (e) {
+                case '0':
+                    out += '\0';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'Z':
+                    out += '\x1A';
+                    break;
+                case '%':
+                case '_':
+                    out += '\\';
+                    out += e;
+                    break;  // kept as written, as the server does
+                default:
+                    out += e;
+                    break;
+            }
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The bytes of hexadecimal digits (an odd count has an implied leading zero, as in the server).
+bool DecodeHex(std::string_view digits, std::string& out) {
+    out.clear();
+    std::size_t i = 0;
+    if (digits.size() % 2 == 1) {
+        const int d = HexDigit(digits[0]);
+        if (d < 0) return false;
+        out += static_cast<char>(d);
+        i = 1;
+    }
+    for (; i < digits.size(); i += 2) {
+        const int hi = HexDigit(digits[i]);
+        const int lo = HexDigit(digits[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// Where the statement that starts at p ends: its ";" outside quotes and comments.
+Scan FindStatementEnd(const char* p, const char* end, const char*& semicolon) {
+    while (p < end) {
+        const char c = *p;
+        if (c == ';') {
+            semicolon = p;
+            return kDone;
+        }
+        if (c == '\'' || c == '"' || c == '`') {
+            bool escaped = false;
+            if (c == '`') {
+                const char* close = static_cast<const char*>(std::memchr(p + 1, '`', end - p - 1));
+                if (!close) return kNeedMore;
+                p = close + 1;
+            } else if (ScanString(p, end, escaped) == kNeedMore) {
+                return kNeedMore;
+            }
+        } else if (c == '/' && end - p >= 2 && p[1] == '*') {
+            const std::string_view rest(p + 2, end - p - 2);
+            const auto close = rest.find("*/");
+            if (close == std::string_view::npos) return kNeedMore;
+            p = rest.data() + close + 2;
+        } else {
+            ++p;
+        }
+    }
+    return kNeedMore;
+}
+
+// The column names of a CREATE TABLE statement's body, "(" to its ")"; keys and constraints
+// are not columns.
+std::vector<std::string> ColumnsOfCreateTable(const char* p, const char* end) {
+    std::vector<std::string> columns;
+    int depth = 1;
+    bool atDefinition = true;
+    while (p < end && depth > 0) {
+        if (atDefinition) {
+            while (p < end && IsSpace(*p)) ++p;
+            if (p >= end) break;
+            atDefinition = false;
+            if (*p == '`' || *p == '"') {
+                std::string name;
+                if (ReadIdentifier(p, end, name) == kDone) columns.push_back(name);
+                continue;
+            }
+            std::string_view word;
+            const char* q = p;
+            ReadWord(q, end, word);
+            static constexpr std::string_view kNotColumns[] = {
+                "PRIMARY",  "KEY",     "INDEX",   "UNIQUE", "CONSTRAINT",
+                "FULLTEXT", "SPATIAL", "FOREIGN", "CHECK",  "PERIOD"};
+            const bool isColumn =
+                !word.empty() &&
+                std::none_of(std::begin(kNotColumns), std::end(kNotColumns),
+                             [&](std::string_view k) { return SameWord(word, k); });
+            if (isColumn) columns.emplace_back(word);
+            p = q;
+            continue;
+        }
+        const char c = *p;
+        if (c == '\'' || c == '"' || c == '`') {
+            bool escaped = false;
+            if (ScanString(p, end, escaped) == kNeedMore) break;
+        } else {
+            if (c == '(') ++depth;
+            if (c == ')') --depth;
+            if (c == ',' && depth == 1) atDefinition = true;
+            ++p;
+        }
+    }
+    return columns;
+}
+
+}  // namespace vorlat::sqllex
