@@ -66,8 +66,7 @@ void Aria2GuiTest::cleanup() {
 }
 
 QStringList Aria2GuiTest::QueueLog() const {
-    const QString text = window_->MemoLogInPr->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split('\n');
+    return vorlat::test::MemoLines(*window_->MemoLogInPr);
 }
 
 void Aria2GuiTest::BuildList() {

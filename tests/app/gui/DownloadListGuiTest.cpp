@@ -109,8 +109,7 @@ void DownloadListGuiTest::cleanup() {
 }
 
 QStringList DownloadListGuiTest::MemoLines() const {
-    const QString text = window_->MemoLog->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split('\n');
+    return vorlat::test::MemoLines(*window_->MemoLog);
 }
 
 // The filters' rules are the core's; these rows check that the window hands over the edits and

@@ -84,8 +84,7 @@ void DumpImportGuiTest::cleanup() {
 }
 
 QStringList DumpImportGuiTest::MemoLines() const {
-    const QString text = window_->MemoLog->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split('\n');
+    return vorlat::test::MemoLines(*window_->MemoLog);
 }
 
 QStringList DumpImportGuiTest::SearchTitles(const QString& expression) {

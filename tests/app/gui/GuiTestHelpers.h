@@ -22,6 +22,13 @@ inline QStringList Column(QListView* view) {
     return texts;
 }
 
+// The lines a log memo shows; none for an empty memo.
+template <class Memo>
+QStringList MemoLines(const Memo& memo) {
+    const QString text = memo.toPlainText();
+    return text.isEmpty() ? QStringList() : text.split('\n');
+}
+
 // Records the enabled state of a widget at every change, to see a command's frame at work.
 class EnabledRecorder final : public QObject {
 public:

@@ -73,8 +73,7 @@ void ProxyTestGuiTest::WriteList(const std::vector<std::string>& addresses) {
 }
 
 QStringList ProxyTestGuiTest::MemoLines() const {
-    const QString text = window_->MemoLogInPr->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split('\n');
+    return vorlat::test::MemoLines(*window_->MemoLogInPr);
 }
 
 void ProxyTestGuiTest::workingProxiesAreLoggedCountedAndWritten() {

@@ -91,8 +91,7 @@ QPushButton& QueueGuiTest::Button(const QString& name) {
 }
 
 QStringList QueueGuiTest::MemoLines() const {
-    const QString text = window_->MemoLogInPr->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split('\n');
+    return vorlat::test::MemoLines(*window_->MemoLogInPr);
 }
 
 void QueueGuiTest::integrationGivesTheProxiesInTurn_data() {
