@@ -1,7 +1,6 @@
 #include "dump/LibraryDumpTables.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 
@@ -10,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/PlatformError.h"
+#include "platform/TextBlockReader.h"
+#include "platform/TextLines.h"
 
 namespace vorlat {
 namespace {
@@ -56,28 +57,16 @@ void LibraryFilename(std::string_view id, std::string_view md5, std::string_view
     }
 }
 
-// Reads the lines of a file written by CatalogCsvWriter, without their CR LF.
+// The lines of a file written by CatalogCsvWriter (CR LF, no field spans lines), a block at a
+// time.
 template <class OnLine>
 void ForEachLine(const FilePath& path, OnLine onLine) {
-    FileHandle file = OpenFileForReading(path);
-    std::string buffer;
-    std::vector<char> block(1 << 20);
-    for (;;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file.get());
-        if (got == 0) {
-            if (std::ferror(file.get())) ThrowReadError(path, errno);
-            break;
-        }
-        buffer.append(block.data(), got);
-        std::size_t start = 0;
-        for (std::size_t lf; (lf = buffer.find('\n', start)) != std::string::npos; start = lf + 1) {
-            std::size_t stop = lf;
-            if (stop > start && buffer[stop - 1] == '\r') --stop;
-            onLine(std::string_view(buffer).substr(start, stop - start));
-        }
-        buffer.erase(0, start);
+    TextBlockReader reader(path);
+    std::string_view block;
+    while (reader.Next(block)) {
+        LineCursor lines(block);
+        for (std::string_view line; lines.Next(line);) onLine(line);
     }
-    if (!buffer.empty()) onLine(std::string_view(buffer));
 }
 
 }  // namespace

@@ -269,7 +269,6 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
         if (*q != ',') ThrowNotDump(kNoCommaInRow, table_);
         ++q;
     }
-    ++rows_;
     if (!plan_.Empty()) handler_.OnRow(slots_);
     p = q;
     return Step::Done;

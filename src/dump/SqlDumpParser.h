@@ -49,9 +49,6 @@ public:
     // The end of the text: throws PlatformError when it ends inside a statement.
     void Finish();
 
-    // Rows of every table read so far, taken or skipped.
-    std::size_t RowsParsed() const { return rows_; }
-
 private:
     enum class Mode { Statement, Values, AfterRow };
     enum class Step { Done, NeedMore };
@@ -70,7 +67,6 @@ private:
     SqlRowPlan plan_;
     std::vector<SqlValue> slots_;
     std::vector<std::string> unescaped_;  // per slot, for values that had escapes
-    std::size_t rows_ = 0;
 };
 
 }  // namespace vorlat
