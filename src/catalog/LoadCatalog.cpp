@@ -19,8 +19,6 @@
 namespace vorlat {
 namespace {
 
-constexpr std::size_t kProgressEvery = 1000;
-
 // Writes the fields of a record into the lists as the catalogue keeps them, converted to
 // 1251 from a UTF-8 file, straight into the lists' memory.
 class RecordWriter {
@@ -129,8 +127,7 @@ public:
     bool KeepReading(const CatalogFileReader& reader) {
         // Line j of the file counts the header as line 0.
         const std::size_t j = reader.LineNumber() - 1;
-        if (j % kProgressEvery == 0)
-            ShowProgress(" Load... " + std::to_string(j + 1) + "/" + lineCount_);
+        ShowLoadStep(j, lineCount_);
         return !stopRequested_;
     }
 

@@ -1,5 +1,7 @@
 #include "platform/Progress.h"
 
+#include <string>
+
 namespace vorlat {
 namespace {
 ProgressSink* g_sink = nullptr;
@@ -18,6 +20,14 @@ void ShowProgress(std::string_view text) {
 
 void ShowCounter(std::string_view text) {
     if (g_sink) g_sink->ShowCounter(text);
+}
+
+void ShowLoadStep(std::size_t j, std::string_view count) {
+    constexpr std::size_t kEvery = 1000;
+    if (g_sink == nullptr || j % kEvery != 0) return;
+    std::string text = " Load... " + std::to_string(j + 1) + "/";
+    text += count;
+    g_sink->Show(text);
 }
 
 void ProcessMessages() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace vorlat {
@@ -23,6 +24,9 @@ ProgressSink* CurrentProgressSink();
 void ShowProgress(std::string_view text);
 // A counter such as "3/25" in the status bar's first panel; shown with the next repaint.
 void ShowCounter(std::string_view text);
+// " Load... <j + 1>/<count>" for every thousandth item j of a load (counted from 0), the step
+// every catalogue and share load shows.
+void ShowLoadStep(std::size_t j, std::string_view count);
 void ProcessMessages();
 void SystemBeep();
 void PauseMs(int milliseconds);

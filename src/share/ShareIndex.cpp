@@ -29,7 +29,6 @@ namespace {
 constexpr std::string_view kNameMarker = "<File Name=\"";
 constexpr std::string_view kTthMarker = " Root=\"";
 constexpr Cp1251Literal kNotFound{" файл не найден "};
-constexpr std::size_t kProgressEvery = 1000;
 // The characters from a reference's "&" up to its ";" at most ("#x10FFFF" and a few more).
 constexpr std::size_t kLongestReference = 10;
 
@@ -152,7 +151,7 @@ void ValueIn1251(std::string_view utf8, std::string& out, std::string_view path1
 // The second pass: the entries of a file checked to be UTF-8 and of the given size.
 void ReadEntries(const FilePath& path, ExtensionFilter& extensions, std::uint64_t bytes,
                  std::size_t lineCount, ShareLists& share) {
-    const std::string total = std::to_string(lineCount).insert(0, 1, '/');
+    const std::string total = std::to_string(lineCount);
     // Buffers kept across the lines: a million entries need no allocation each.
     std::string decoded, name1251, tth1251;
     std::size_t j = 0;
@@ -172,7 +171,7 @@ void ReadEntries(const FilePath& path, ExtensionFilter& extensions, std::uint64_
                     share.Add(name1251, Trim(tth1251), original);
                 }
             }
-            if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
+            ShowLoadStep(j, total);
         }
     }
     if (read != bytes) ThrowChanged(path.Text());

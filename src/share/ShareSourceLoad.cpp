@@ -10,17 +10,11 @@
 #include "share/ShareLists.h"
 
 namespace vorlat {
-namespace {
-
-constexpr std::size_t kProgressEvery = 1000;
-
-}  // namespace
-
 void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share,
                      std::string_view sourceName, LogSink* log) {
     ExtensionFilter filter(Trim(extensions));
     try {
-        const std::string total = "/" + std::to_string(source.CountEntries());
+        const std::string total = std::to_string(source.CountEntries());
         std::uint64_t j = 0;
         // Buffers kept across the entries: a million of them need no allocation each.
         std::string name1251, original;
@@ -37,7 +31,7 @@ void LoadShareSource(ShareSource& source, std::string_view extensions, ShareList
                 name1251.resize(length);
             }
             if (filter.Passes(ShareFileExtensionOf(name1251))) share.Add(name1251, Trim(tth), name);
-            if (j % kProgressEvery == 0) ShowProgress(" Load... " + std::to_string(j + 1) + total);
+            ShowLoadStep(j, total);
             ++j;
         });
     } catch (...) {
