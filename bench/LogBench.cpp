@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "BenchSetup.h"
+#include "Control.h"
 #include "CountingSinks.h"
 #include "IndexGenerator.h"
 #include "Median.h"
@@ -36,6 +37,7 @@ namespace {
 using vorlat::bench::CountingLog;
 using vorlat::bench::Median;
 using vorlat::bench::QuietProgress;
+using vorlat::test::Control;
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point start) {
@@ -72,13 +74,15 @@ int main(int argc, char** argv) {
     vorlat::TFormVorlat window(dialogs, QString::fromStdString(exeFolder.string()));
     window.resize(741, 593);
     window.show();
-    window.EditDirCSV->setText(vorlat::ToQt(options.csvFolder));
-    window.EditDirTTH->setText(vorlat::ToQt(options.tthFolder));
-    window.EditURL->setText(vorlat::ToQt(options.url));
-    window.EditNameFileZadan->setText(vorlat::ToQt(options.outputPath));
-    window.EditExt->setText("");
-    window.CkBoxFilename->setChecked(true);
-    window.CBoxUtf8ToAnsi->setChecked(true);
+    Control<QLineEdit>(&window, "EditDirCSV")->setText(vorlat::ToQt(options.csvFolder));
+    Control<QLineEdit>(&window, "EditDirTTH")->setText(vorlat::ToQt(options.tthFolder));
+    Control<QLineEdit>(&window, "EditURL")->setText(vorlat::ToQt(options.url));
+    Control<QLineEdit>(&window, "EditNameFileZadan")->setText(vorlat::ToQt(options.outputPath));
+    Control<QLineEdit>(&window, "EditExt")->setText("");
+    Control<QCheckBox>(&window, "CkBoxFilename")->setChecked(true);
+    Control<QCheckBox>(&window, "CBoxUtf8ToAnsi")->setChecked(true);
+    QPushButton* startButton = Control<QPushButton>(&window, "ButtonStart");
+    const vorlat::LogView* memo = Control<vorlat::LogView>(&window, "MemoLog");
 
     std::vector<double> core, gui;
     std::size_t lines = 0;
@@ -95,7 +99,7 @@ int main(int argc, char** argv) {
         vorlat::SetProgressSink(windowSink);
 
         start = Clock::now();
-        window.ButtonStart->click();
+        startButton->click();
         const double guiSeconds = Seconds(start);
         if (round == 0) continue;  // warms the caches
         core.push_back(coreSeconds);
@@ -105,13 +109,11 @@ int main(int argc, char** argv) {
     }
 
     std::size_t lineBytes = 0;
-    for (std::size_t i = 0; i < window.MemoLog->LineCount(); ++i)
-        lineBytes += window.MemoLog->Line(i).size();
+    for (std::size_t i = 0; i < memo->LineCount(); ++i) lineBytes += memo->Line(i).size();
     const double ratio = Median(gui) / Median(core);
-    const double memory =
-        static_cast<double>(window.MemoLog->HeldBytes()) / static_cast<double>(lineBytes);
+    const double memory = static_cast<double>(memo->HeldBytes()) / static_cast<double>(lineBytes);
     std::printf("\n%zu log lines (%zu in the view), %.1f MB of line text\n", lines,
-                window.MemoLog->LineCount(), lineBytes / 1e6);
+                memo->LineCount(), lineBytes / 1e6);
     std::printf("BuildDownloadList, core (median)      %.2f s\n", Median(core));
     std::printf("ButtonStart, window (median)          %.2f s   ratio %.2f (target <= 1.5)\n",
                 Median(gui), ratio);

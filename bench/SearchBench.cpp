@@ -24,6 +24,7 @@
 
 #include "BenchSetup.h"
 #include "ChildProcess.h"
+#include "Control.h"
 #include "IndexGenerator.h"
 #include "Median.h"
 #include "QuietSinks.h"
@@ -45,6 +46,7 @@ using vorlat::bench::ProcessCpuSeconds;
 using vorlat::bench::QuietLog;
 using vorlat::bench::QuietProgress;
 using vorlat::bench::RunForCpuSeconds;
+using vorlat::test::Control;
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -214,16 +216,17 @@ int main(int argc, char** argv) {
         vorlat::TFormVorlat window(dialogs, QString::fromStdString(exeFolder.string()));
         window.resize(741, 593);
         window.show();
-        window.EditDirCSV->setText(vorlat::ToQt(csvFolder));
-        window.EditExt->setText("");
-        window.EditPoisk->setText("no such words at all");
-        window.ButtonLG->click();  // loads
-        window.EditPoisk->setText("");
+        Control<QLineEdit>(&window, "EditDirCSV")->setText(vorlat::ToQt(csvFolder));
+        Control<QLineEdit>(&window, "EditExt")->setText("");
+        Control<QLineEdit>(&window, "EditPoisk")->setText("no such words at all");
+        QPushButton* search = Control<QPushButton>(&window, "ButtonLG");
+        search->click();  // loads
+        Control<QLineEdit>(&window, "EditPoisk")->setText("");
         std::vector<double> alone, click, ratios;
         for (int round = 0; round < repeat; ++round) {
             vorlat::ResultRows rows(window.Catalog());
             alone.push_back(WallOf([&] { vorlat::SearchCatalog(window.Catalog(), "", rows); }));
-            click.push_back(WallOf([&] { window.ButtonLG->click(); }));
+            click.push_back(WallOf([&] { search->click(); }));
             ratios.push_back(click.back() / alone.back());
         }
         std::printf(

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/MemoLogSink.h"
 #include "app/ResultListModel.h"
@@ -101,17 +102,14 @@ void ResultsPanel::BuildPages() {
         ResultPage(PageControlFind, "TabSheet9", "TTH", "ListBoxTTH", ResultLists, kColumnTTH);
     ListBoxSize =
         ResultPage(PageControlFind, "TabSheet10", "Size", "ListBoxSize", ResultLists, kColumnSize);
-    TabSheet7 = ListBoxNameFiles->parentWidget();
-    TabSheet8 = ListBoxMD5->parentWidget();
-    TabSheet9 = ListBoxTTH->parentWidget();
-    TabSheet10 = ListBoxSize->parentWidget();
     PageControlFind->setCurrentWidget(TabSheet6);
 }
 
 void ResultsPanel::BuildPopupMenu() {
     PMenuListBoxF = new QMenu(this);
     PMenuListBoxF->setObjectName("PMenuListBoxF");
-    auto add = [this](const char* name, const QString& caption, const QKeySequence& keys) {
+    auto add = [this](const char* name, const QString& caption, const QKeySequence& keys,
+                      void (ResultsPanel::*request)()) {
         auto* action = new QAction(caption, PMenuListBoxF);
         action->setObjectName(name);
         action->setShortcut(keys);
@@ -119,23 +117,64 @@ void ResultsPanel::BuildPopupMenu() {
         action->setShortcutContext(Qt::WidgetShortcut);
         PMenuListBoxF->addAction(action);
         ListBoxFind->addAction(action);
+        connect(action, &QAction::triggered, this, request);
         return action;
     };
-    ListBoxFDOpenDoc = add("ListBoxFDOpenDoc", "Открыть файл", QKeySequence(Qt::Key_F3));
+    ListBoxFDOpenDoc = add("ListBoxFDOpenDoc", "Открыть файл", QKeySequence(Qt::Key_F3),
+                           &ResultsPanel::OpenDocRequested);
     ListBoxFDLoadHttp =
-        add("ListBoxFDLoadHttp", "Скачать с http://...", QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    ListBoxFDLoadHttpAll = add("ListBoxFDLoadHttpAll", "Скачать всё с http://...",
-                               QKeySequence(Qt::SHIFT | Qt::Key_Insert));
-    ListBoxFDLoad = add("ListBoxFDLoad", "Скачать из DC-сети (Ins)", QKeySequence(Qt::Key_Insert));
-    ListBoxFDelFromList =
-        add("ListBoxFDelFromList", "Удалить из списка (Del)", QKeySequence(Qt::Key_Delete));
-    ListBoxFSFont = add("ListBoxFSFont", "Выбрать шрифт", QKeySequence());
-    ListBoxFSBackground = add("ListBoxFSBackground", "Выбрать фон", QKeySequence());
+        add("ListBoxFDLoadHttp", "Скачать с http://...", QKeySequence(Qt::CTRL | Qt::Key_Insert),
+            &ResultsPanel::LoadHttpRequested);
+    ListBoxFDLoadHttpAll =
+        add("ListBoxFDLoadHttpAll", "Скачать всё с http://...",
+            QKeySequence(Qt::SHIFT | Qt::Key_Insert), &ResultsPanel::LoadHttpAllRequested);
+    ListBoxFDLoad = add("ListBoxFDLoad", "Скачать из DC-сети (Ins)", QKeySequence(Qt::Key_Insert),
+                        &ResultsPanel::LoadDcRequested);
+    ListBoxFDelFromList = add("ListBoxFDelFromList", "Удалить из списка (Del)",
+                              QKeySequence(Qt::Key_Delete), &ResultsPanel::DeleteRequested);
+    ListBoxFSFont =
+        add("ListBoxFSFont", "Выбрать шрифт", QKeySequence(), &ResultsPanel::FontRequested);
+    ListBoxFSBackground = add("ListBoxFSBackground", "Выбрать фон", QKeySequence(),
+                              &ResultsPanel::BackgroundRequested);
 
     ListBoxFind->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ListBoxFind, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         PMenuListBoxF->popup(ListBoxFind->viewport()->mapToGlobal(at));
     });
+    // A click, and a change of the current row by mouse or keyboard, choose a hit.
+    connect(ListBoxFind, &QListView::clicked, this, &ResultsPanel::HitChosen);
+    connect(ListBoxFind->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &ResultsPanel::HitChosen);
+    // A double click is "Открыть файл": held off with it while the rows are rebuilt.
+    connect(ListBoxFind, &QListView::doubleClicked, ListBoxFDOpenDoc, &QAction::trigger);
+}
+
+const ResultRows& ResultsPanel::Rows() const {
+    return ResultLists->Rows();
+}
+
+ResultRows ResultsPanel::NewRows() const {
+    return ResultLists->NewRows();
+}
+
+void ResultsPanel::ReplaceRows(ResultRows rows) {
+    ResultLists->Replace(std::move(rows));
+}
+
+void ResultsPanel::RewriteRows(ResultRows rows) {
+    ResultLists->RewriteInPlace(std::move(rows));
+}
+
+void ResultsPanel::ClearRows() {
+    ResultLists->Clear();
+}
+
+std::optional<std::size_t> ResultsPanel::SelectedHit() const {
+    return SelectedRowOf(*ListBoxFind);
+}
+
+std::optional<std::size_t> ResultsPanel::SelectedMd5Row() const {
+    return SelectedRowOf(*ListBoxMD5);
 }
 
 std::optional<std::size_t> ResultsPanel::SelectedRowOf(const QListView& view) const {
@@ -174,6 +213,10 @@ void ResultsPanel::ShowLinesSelected(const std::vector<std::string>& lines) {
     ShowLines(lines);
     detailsLog_->Flush();
     MemoFulN->selectAll();
+}
+
+void ResultsPanel::RepaintDetails() {
+    MemoFulN->repaint();
 }
 
 void ResultsPanel::SetResultListsAppearance(const FontSpec& font, ColorNumber background) {

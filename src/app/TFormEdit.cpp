@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/WidgetAppearance.h"
 #include "app/WidgetFactory.h"
 
 namespace vorlat {
@@ -48,6 +49,18 @@ TFormEdit::TFormEdit(QWidget* parent) : QDialog(parent) {
     connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(529, 350);
+}
+
+QString TFormEdit::Text() const {
+    return MemoTxt->toPlainText();
+}
+
+void TFormEdit::SetText(const QString& text) {
+    MemoTxt->setPlainText(text);
+}
+
+void TFormEdit::SetTextAppearance(const FontSpec& font, ColorNumber background) {
+    ApplyAppearance(*MemoTxt, font, background);
 }
 
 }  // namespace vorlat

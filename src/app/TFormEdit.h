@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+#include "settings/FontText.h"
 
 class QFrame;
 class QGroupBox;
@@ -16,6 +19,11 @@ class TFormEdit final : public QDialog {
 public:
     explicit TFormEdit(QWidget* parent = nullptr);
 
+    QString Text() const;
+    void SetText(const QString& text);
+    void SetTextAppearance(const FontSpec& font, ColorNumber background);
+
+private:
     QGroupBox* GroupBoxControl = nullptr;
     QPushButton* ButtonOk = nullptr;
     QPushButton* ButtonCancel = nullptr;

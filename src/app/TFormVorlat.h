@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -71,83 +72,6 @@ public:
                          QString settingsFolder = {}, QWidget* parent = nullptr);
     ~TFormVorlat() override;
 
-    // Tabs.
-    QTabWidget* PageControlAll = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QTabWidget* PageControlBibl = nullptr;
-    QWidget* TabSheet4 = nullptr;
-
-    // Download list.
-    QLineEdit* EditDirTTH = nullptr;
-    QLineEdit* EditExt = nullptr;
-    QLineEdit* EditNameFileZadan = nullptr;
-    QPushButton* ButtonGetNameFileZadan = nullptr;
-    QLineEdit* EditURL = nullptr;
-    QLineEdit* EditDirCSV = nullptr;
-    QCheckBox* CBoxUtf8ToAnsi = nullptr;
-    QCheckBox* CkBoxFilename = nullptr;
-    QLineEdit* EditDumpFile = nullptr;
-    QPushButton* ButtonImportDump = nullptr;
-    QCheckBox* CkBoxAria2 = nullptr;
-    LogView* MemoLog = nullptr;
-    QPushButton* ButtonStart = nullptr;
-    QPushButton* ButtonStop = nullptr;
-    QPushButton* ButtonExit = nullptr;
-
-    // Queue and proxies.
-    QLineEdit* EditFileNameWjr = nullptr;
-    QPushButton* ButtonGetFileNameWjr = nullptr;
-    QLineEdit* EditFileNameProxy = nullptr;
-    QPushButton* ButtonGetFileNameProxy = nullptr;
-    LogView* MemoLogInPr = nullptr;
-    QPushButton* ButtonProxiIn = nullptr;
-    QPushButton* ButtonUniqueProxy = nullptr;
-    QPushButton* ButtonGoodProxy = nullptr;
-    QPushButton* ButtonFindGoodProxy = nullptr;
-    QPushButton* ButtonStopFP = nullptr;
-    QCheckBox* CBoxTestGoogle = nullptr;
-    QCheckBox* CBoxTestYandex = nullptr;
-    QLineEdit* EditTestURL = nullptr;
-    QLineEdit* EditKeyURL = nullptr;
-
-    // Search.
-    QLineEdit* EditPoisk = nullptr;
-    QPushButton* ButtonLG = nullptr;
-    QPushButton* ButtonPR = nullptr;
-    QPushButton* ButtonLgToPR = nullptr;
-    QPushButton* ButtonTestFilesYes = nullptr;
-    QPushButton* ButtonTestFilesNo = nullptr;
-    QPushButton* ButtonPoiskInFind = nullptr;
-    // The five result pages, the details and the popup menu of the results.
-    ResultsPanel* Results = nullptr;
-
-    // Search settings.
-    QListWidget* ListBoxRootLG = nullptr;
-    QPushButton* ButtonClearRootLG = nullptr;
-    QPushButton* ButtonDelRootLG = nullptr;
-    QPushButton* ButtonAddRootLG = nullptr;
-    QLineEdit* EditHashIndex = nullptr;
-    QPushButton* ButtonFontListBoxFind = nullptr;
-    QPushButton* ButtonColorListBoxFind = nullptr;
-    QPushButton* ButtonFontMemoFulN = nullptr;
-    QPushButton* ButtonColorMemoFulN = nullptr;
-    QComboBox* CBoxMirrorLG = nullptr;
-    QPushButton* ButtonGetMirrorLG = nullptr;
-
-    // Magnet links.
-    QTextBrowser* RichEditHelpMagnet = nullptr;
-    RadioGroup* RadioGroupNFInMagnet = nullptr;
-    QLineEdit* EditPathDC = nullptr;
-
-    // Status bar: panel 0 the proxy test's counter, panel 1 the progress text.
-    QLabel* StatusPanel0 = nullptr;
-    QLabel* StatusPanel1 = nullptr;
-
-    // The list editor, a dialog of the window's own.
-    TFormEdit* FormEdit = nullptr;
-
     // Set by either Stop button; cleared by the operations that honour it when they start.
     bool StopRequested = false;
 
@@ -189,6 +113,14 @@ private:
     }
     void BindButtons(std::initializer_list<std::pair<QPushButton*, Handler>> buttons);
 
+    // Tabs.
+    QTabWidget* PageControlAll = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QWidget* TabSheet3 = nullptr;
+    QTabWidget* PageControlBibl = nullptr;
+    QWidget* TabSheet4 = nullptr;
+
     // Layout and handlers of the download list tab.
     void BuildDownloadListTab();
     void ButtonGetDirTTHClick();
@@ -199,6 +131,21 @@ private:
     void ButtonStartClick();
     void ButtonStopClick();
     void ButtonExitClick();
+    QLineEdit* EditDirTTH = nullptr;
+    QLineEdit* EditExt = nullptr;
+    QLineEdit* EditNameFileZadan = nullptr;
+    QPushButton* ButtonGetNameFileZadan = nullptr;
+    QLineEdit* EditURL = nullptr;
+    QLineEdit* EditDirCSV = nullptr;
+    QCheckBox* CBoxUtf8ToAnsi = nullptr;
+    QCheckBox* CkBoxFilename = nullptr;
+    QLineEdit* EditDumpFile = nullptr;
+    QPushButton* ButtonImportDump = nullptr;
+    QCheckBox* CkBoxAria2 = nullptr;
+    LogView* MemoLog = nullptr;
+    QPushButton* ButtonStart = nullptr;
+    QPushButton* ButtonStop = nullptr;
+    QPushButton* ButtonExit = nullptr;
     QGroupBox* GroupBox1 = nullptr;
     QGroupBox* GroupBoxLoadFromTTH = nullptr;
     QPushButton* ButtonGetDirTTH = nullptr;
@@ -224,6 +171,20 @@ private:
     void ButtonGoodProxyClick();
     void ButtonFindGoodProxyClick();
     void ButtonStopFPClick();
+    QLineEdit* EditFileNameWjr = nullptr;
+    QPushButton* ButtonGetFileNameWjr = nullptr;
+    QLineEdit* EditFileNameProxy = nullptr;
+    QPushButton* ButtonGetFileNameProxy = nullptr;
+    LogView* MemoLogInPr = nullptr;
+    QPushButton* ButtonProxiIn = nullptr;
+    QPushButton* ButtonUniqueProxy = nullptr;
+    QPushButton* ButtonGoodProxy = nullptr;
+    QPushButton* ButtonFindGoodProxy = nullptr;
+    QPushButton* ButtonStopFP = nullptr;
+    QCheckBox* CBoxTestGoogle = nullptr;
+    QCheckBox* CBoxTestYandex = nullptr;
+    QLineEdit* EditTestURL = nullptr;
+    QLineEdit* EditKeyURL = nullptr;
     QGroupBox* GBoxFileNameWjr = nullptr;
     QGroupBox* GBoxFileNameProxy = nullptr;
     QGroupBox* GBoxLogInPr = nullptr;
@@ -267,6 +228,15 @@ private:
     std::optional<std::string> SelectedMirror() const;
     // Download addresses into the details memo and onto the clipboard.
     void ShowAndCopyAddresses(const std::vector<std::string>& lines);
+    QLineEdit* EditPoisk = nullptr;
+    QPushButton* ButtonLG = nullptr;
+    QPushButton* ButtonPR = nullptr;
+    QPushButton* ButtonLgToPR = nullptr;
+    QPushButton* ButtonTestFilesYes = nullptr;
+    QPushButton* ButtonTestFilesNo = nullptr;
+    QPushButton* ButtonPoiskInFind = nullptr;
+    // The five result pages, the details and the popup menu of the results.
+    ResultsPanel* Results = nullptr;
     QGroupBox* GroupBoxPoisk = nullptr;
 
     // Layout and handlers of the search settings tab.
@@ -282,6 +252,17 @@ private:
     void ButtonGetMirrorLGClick();
     // The font dialog on a font of the settings, with its text colour; empty when cancelled.
     std::optional<FontSpec> ChooseFontFor(const FontSpec& current);
+    QListWidget* ListBoxRootLG = nullptr;
+    QPushButton* ButtonClearRootLG = nullptr;
+    QPushButton* ButtonDelRootLG = nullptr;
+    QPushButton* ButtonAddRootLG = nullptr;
+    QLineEdit* EditHashIndex = nullptr;
+    QPushButton* ButtonFontListBoxFind = nullptr;
+    QPushButton* ButtonColorListBoxFind = nullptr;
+    QPushButton* ButtonFontMemoFulN = nullptr;
+    QPushButton* ButtonColorMemoFulN = nullptr;
+    QComboBox* CBoxMirrorLG = nullptr;
+    QPushButton* ButtonGetMirrorLG = nullptr;
     QWidget* TabSheet5 = nullptr;
     QGroupBox* GBoxRootLG = nullptr;
     QFrame* PanelRootLG = nullptr;
@@ -293,6 +274,9 @@ private:
     // Layout and handlers of the magnet tab.
     void BuildMagnetTab();
     void ButtonGetPathDCClick();
+    QTextBrowser* RichEditHelpMagnet = nullptr;
+    RadioGroup* RadioGroupNFInMagnet = nullptr;
+    QLineEdit* EditPathDC = nullptr;
     QWidget* TabSheet11 = nullptr;
     QGroupBox* GroupBoxHelpMagnet = nullptr;
     QGroupBox* GroupBoxDC = nullptr;
@@ -300,6 +284,12 @@ private:
 
     // Reading the settings files as the window is created, writing them as it goes.
     void FormCreate();
+    // The ten edits the settings file keeps, each with its value there, in the file's order.
+    struct SettingsEdit {
+        QLineEdit* edit;
+        std::string SettingsValues::*value;
+    };
+    std::array<SettingsEdit, 10> SettingsEdits() const;
     SettingsValues ReadSettingsFromControls() const;
     void WriteSettingsToControls(const SettingsValues& values);
     void LoadSettingsFile(const FilePath& path);
@@ -307,7 +297,13 @@ private:
     void LoadMirrorList(const FilePath& path);
 
     void BuildStatusBar();
+    // Panel 0 the proxy test's counter, panel 1 the progress text.
+    QLabel* StatusPanel0 = nullptr;
+    QLabel* StatusPanel1 = nullptr;
     void BuildDialogComponents();
+
+    // The list editor, a dialog of the window's own.
+    TFormEdit* FormEdit = nullptr;
 
     // The folder chooser, starting at start when that folder exists; the chooser for a path
     // edit; and a file dialog that keeps the name chosen last.

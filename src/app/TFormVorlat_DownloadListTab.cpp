@@ -11,7 +11,6 @@
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/QtText.h"
-#include "app/ResultListModel.h"
 #include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
@@ -145,7 +144,7 @@ void TFormVorlat::ButtonImportDumpClick() {
     if (!ImportDump(options, MemoLogLog(), StopRequested)) return;
     // The folder holds another catalogue now: the next search loads it. The rows point into the
     // old one, so they go with it.
-    Results->ResultLists->Clear();
+    Results->ClearRows();
     catalog_.Clear();
 }
 

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -174,7 +173,7 @@ void TFormVorlat::ButtonFontMemoFulNClick() {
     if (const auto chosen = ChooseFontFor(Results->MemoFulNFont())) {
         Results->SetMemoFulNAppearance(*chosen, Results->MemoFulNColor());
     }
-    Results->MemoFulN->repaint();
+    Results->RepaintDetails();
 }
 
 void TFormVorlat::ButtonColorMemoFulNClick() {
@@ -182,7 +181,7 @@ void TFormVorlat::ButtonColorMemoFulNClick() {
         ColorDialog.color = *chosen;
         Results->SetMemoFulNAppearance(Results->MemoFulNFont(), NumberFromColor(*chosen));
     }
-    Results->MemoFulN->repaint();
+    Results->RepaintDetails();
 }
 
 void TFormVorlat::ButtonGetMirrorLGClick() {
@@ -190,11 +189,11 @@ void TFormVorlat::ButtonGetMirrorLGClick() {
     FormEdit->setWindowTitle(QDir::toNativeSeparators(PathToQt(file.Native())));
     QString text;
     for (int i = 0; i < CBoxMirrorLG->count(); ++i) text += CBoxMirrorLG->itemText(i) + '\n';
-    FormEdit->MemoTxt->setPlainText(text);
-    ApplyAppearance(*FormEdit->MemoTxt, Results->MemoFulNFont(), Results->MemoFulNColor());
+    FormEdit->SetText(text);
+    FormEdit->SetTextAppearance(Results->MemoFulNFont(), Results->MemoFulNColor());
     if (dialogs_.ExecModal(*FormEdit) != QDialog::Accepted) return;
 
-    const std::vector<std::string> mirrors = SplitLines(FromQt(FormEdit->MemoTxt->toPlainText()));
+    const std::vector<std::string> mirrors = SplitLines(FromQt(FormEdit->Text()));
     CBoxMirrorLG->clear();
     for (const std::string& mirror : mirrors) CBoxMirrorLG->addItem(ToQt(mirror));
     // Filling the box selects its first entry; that waits until the file is written.

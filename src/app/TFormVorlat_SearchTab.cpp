@@ -1,14 +1,10 @@
 // The search tab: the search expression, the catalogue and share searches, linking hits to the
 // share, and the commands on a hit (details, opening, magnet link, download addresses).
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -16,7 +12,6 @@
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
-#include "app/ResultListModel.h"
 #include "app/ResultsPanel.h"
 #include "app/TFormVorlat.h"
 #include "app/WidgetFactory.h"
@@ -83,23 +78,17 @@ void TFormVorlat::BuildSearchTab() {
         {ButtonTestFilesNo, &TFormVorlat::ButtonTestFilesNoClick},
         {ButtonPoiskInFind, &TFormVorlat::ButtonPoiskInFindClick},
     });
-    const std::pair<QAction*, Handler> items[] = {
-        {Results->ListBoxFDOpenDoc, &TFormVorlat::ListBoxFDOpenDocClick},
-        {Results->ListBoxFDLoadHttp, &TFormVorlat::ListBoxFDLoadHttpClick},
-        {Results->ListBoxFDLoadHttpAll, &TFormVorlat::ListBoxFDLoadHttpAllClick},
-        {Results->ListBoxFDLoad, &TFormVorlat::ListBoxFDLoadClick},
-        {Results->ListBoxFDelFromList, &TFormVorlat::ListBoxFDelFromListClick},
-        {Results->ListBoxFSFont, &TFormVorlat::ListBoxFSFontClick},
-        {Results->ListBoxFSBackground, &TFormVorlat::ListBoxFSBackgroundClick},
+    const std::pair<void (ResultsPanel::*)(), Handler> requests[] = {
+        {&ResultsPanel::HitChosen, &TFormVorlat::ListBoxFindClick},
+        {&ResultsPanel::OpenDocRequested, &TFormVorlat::ListBoxFDOpenDocClick},
+        {&ResultsPanel::LoadHttpRequested, &TFormVorlat::ListBoxFDLoadHttpClick},
+        {&ResultsPanel::LoadHttpAllRequested, &TFormVorlat::ListBoxFDLoadHttpAllClick},
+        {&ResultsPanel::LoadDcRequested, &TFormVorlat::ListBoxFDLoadClick},
+        {&ResultsPanel::DeleteRequested, &TFormVorlat::ListBoxFDelFromListClick},
+        {&ResultsPanel::FontRequested, &TFormVorlat::ListBoxFSFontClick},
+        {&ResultsPanel::BackgroundRequested, &TFormVorlat::ListBoxFSBackgroundClick},
     };
-    for (const auto& [item, handler] : items) BindSignal(item, &QAction::triggered, handler);
-    // A click, and a change of the current row by mouse or keyboard, show the hit's details.
-    QListView* list = Results->ListBoxFind;
-    BindSignal(list, &QListView::clicked, &TFormVorlat::ListBoxFindClick);
-    BindSignal(list->selectionModel(), &QItemSelectionModel::currentRowChanged,
-               &TFormVorlat::ListBoxFindClick);
-    // A double click is "Открыть файл": held off with it while the rows are rebuilt.
-    connect(list, &QListView::doubleClicked, Results->ListBoxFDOpenDoc, &QAction::trigger);
+    for (const auto& [request, handler] : requests) BindSignal(Results, request, handler);
 }
 
 std::vector<QWidget*> TFormVorlat::SearchCommands() const {
@@ -128,39 +117,39 @@ void TFormVorlat::ButtonLGClick() {
     // With the catalogue empty no row points at a record, so the rows stay on screen through
     // the load, and through a load that fails.
     if (catalog_.Empty()) LoadCatalog();
-    ResultRows rows = Results->ResultLists->NewRows();
+    ResultRows rows = Results->NewRows();
     SearchCatalog(catalog_, FromQt(EditPoisk->text()), rows);
-    Results->ResultLists->Replace(std::move(rows));
+    Results->ReplaceRows(std::move(rows));
 }
 
 void TFormVorlat::ButtonPRClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
     if (share_.Empty()) LoadShareIndex();
-    ResultRows rows = Results->ResultLists->NewRows();
+    ResultRows rows = Results->NewRows();
     SearchShare(share_, FromQt(EditPoisk->text()), rows);
-    Results->ResultLists->Replace(std::move(rows));
+    Results->ReplaceRows(std::move(rows));
 }
 
 void TFormVorlat::ButtonLgToPRClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
     if (share_.Empty()) LoadShareIndex();
-    ResultRows rows = Results->ResultLists->Rows();
+    ResultRows rows = Results->Rows();
     LinkToShare(share_, RootFolders(), rows);
-    Results->ResultLists->RewriteInPlace(std::move(rows));
+    Results->RewriteRows(std::move(rows));
 }
 
 void TFormVorlat::ButtonPoiskInFindClick() {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
-    ResultRows rows = Results->ResultLists->Rows();
+    ResultRows rows = Results->Rows();
     SearchInFound(FromQt(EditPoisk->text()), rows);
-    Results->ResultLists->Replace(std::move(rows));
+    Results->ReplaceRows(std::move(rows));
 }
 
 void TFormVorlat::FilterByLocalFiles(bool wish) {
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
-    ResultRows rows = Results->ResultLists->Rows();
+    ResultRows rows = Results->Rows();
     vorlat::FilterByLocalFiles(wish, RootFolders(), rows);
-    Results->ResultLists->Replace(std::move(rows));
+    Results->ReplaceRows(std::move(rows));
 }
 
 void TFormVorlat::ButtonTestFilesYesClick() {
@@ -185,8 +174,8 @@ void TFormVorlat::ListBoxFindDblClick() {
         if (found.empty()) return std::nullopt;
         return std::string(catalog_.LgExts[found.front()]);
     };
-    OpenLocalCopy(Results->ResultLists->Rows(), *hit, RootFolders(), extensionOfTth, WorkFolder(),
-                  ShellSeam(), Results->DetailsLog());
+    OpenLocalCopy(Results->Rows(), *hit, RootFolders(), extensionOfTth, WorkFolder(), ShellSeam(),
+                  Results->DetailsLog());
 }
 
 void TFormVorlat::ListBoxFDOpenDocClick() {
@@ -209,15 +198,14 @@ void TFormVorlat::ListBoxFDLoadHttpClick() {
     const std::optional<std::size_t> hit = Results->SelectedHit();
     const std::optional<std::string> mirror = SelectedMirror();
     if (!hit || !mirror) return;
-    ShowAndCopyAddresses(AddressLines(Results->ResultLists->Rows(), hit, *mirror, false));
+    ShowAndCopyAddresses(AddressLines(Results->Rows(), hit, *mirror, false));
 }
 
 void TFormVorlat::ListBoxFDLoadHttpAllClick() {
     // The first address is the one of the row selected in ListBoxMD5, which the last click in
     // ListBoxFind selected unless the user chose another on the MD5 page.
-    const std::optional<std::size_t> first = Results->SelectedRowOf(*Results->ListBoxMD5);
-    ShowAndCopyAddresses(
-        AddressLines(Results->ResultLists->Rows(), first, SelectedMirror().value_or(""), true));
+    const std::optional<std::size_t> first = Results->SelectedMd5Row();
+    ShowAndCopyAddresses(AddressLines(Results->Rows(), first, SelectedMirror().value_or(""), true));
 }
 
 void TFormVorlat::ListBoxFDLoadClick() {
@@ -229,8 +217,7 @@ void TFormVorlat::ListBoxFDLoadClick() {
     const MagnetName option = item == 0   ? MagnetName::FileOnly
                               : item == 1 ? MagnetName::WithPath
                                           : MagnetName::AsIs;
-    DownloadFromDc(Results->ResultLists->Rows(), *hit, option, FromQt(EditPathDC->text()),
-                   ShellSeam(), memo);
+    DownloadFromDc(Results->Rows(), *hit, option, FromQt(EditPathDC->text()), ShellSeam(), memo);
 }
 
 void TFormVorlat::ListBoxFDelFromListClick() {

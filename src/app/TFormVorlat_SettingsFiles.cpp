@@ -14,34 +14,25 @@
 #include "settings/Settings.h"
 
 namespace vorlat {
-namespace {
 
-struct EditBinding {
-    QLineEdit* TFormVorlat::*edit;
-    std::string SettingsValues::*value;
-};
-
-// The ten edits in the order of the settings file.
-constexpr EditBinding kEdits[] = {
-    {&TFormVorlat::EditDirTTH, &SettingsValues::EditDirTTH},
-    {&TFormVorlat::EditDirCSV, &SettingsValues::EditDirCSV},
-    {&TFormVorlat::EditNameFileZadan, &SettingsValues::EditNameFileZadan},
-    {&TFormVorlat::EditURL, &SettingsValues::EditURL},
-    {&TFormVorlat::EditFileNameWjr, &SettingsValues::EditFileNameWjr},
-    {&TFormVorlat::EditFileNameProxy, &SettingsValues::EditFileNameProxy},
-    {&TFormVorlat::EditTestURL, &SettingsValues::EditTestURL},
-    {&TFormVorlat::EditExt, &SettingsValues::EditExt},
-    {&TFormVorlat::EditHashIndex, &SettingsValues::EditHashIndex},
-    {&TFormVorlat::EditPathDC, &SettingsValues::EditPathDC},
-};
-
-}  // namespace
+auto TFormVorlat::SettingsEdits() const -> std::array<SettingsEdit, 10> {
+    return {{
+        {EditDirTTH, &SettingsValues::EditDirTTH},
+        {EditDirCSV, &SettingsValues::EditDirCSV},
+        {EditNameFileZadan, &SettingsValues::EditNameFileZadan},
+        {EditURL, &SettingsValues::EditURL},
+        {EditFileNameWjr, &SettingsValues::EditFileNameWjr},
+        {EditFileNameProxy, &SettingsValues::EditFileNameProxy},
+        {EditTestURL, &SettingsValues::EditTestURL},
+        {EditExt, &SettingsValues::EditExt},
+        {EditHashIndex, &SettingsValues::EditHashIndex},
+        {EditPathDC, &SettingsValues::EditPathDC},
+    }};
+}
 
 SettingsValues TFormVorlat::ReadSettingsFromControls() const {
     SettingsValues values;
-    for (const EditBinding& binding : kEdits) {
-        values.*binding.value = FromQt((this->*binding.edit)->text());
-    }
+    for (const auto& [edit, value] : SettingsEdits()) values.*value = FromQt(edit->text());
     values.EditDumpFile = FromQt(EditDumpFile->text());
     values.RadioGroupNFInMagnet = RadioGroupNFInMagnet->ItemIndex();
     values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
@@ -55,9 +46,7 @@ SettingsValues TFormVorlat::ReadSettingsFromControls() const {
 }
 
 void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
-    for (const EditBinding& binding : kEdits) {
-        (this->*binding.edit)->setText(ToQt(values.*binding.value));
-    }
+    for (const auto& [edit, value] : SettingsEdits()) edit->setText(ToQt(values.*value));
     EditDumpFile->setText(ToQt(values.EditDumpFile));
     CBoxUtf8ToAnsi->setChecked(values.CBoxUtf8ToAnsi);
     CkBoxFilename->setChecked(values.CkBoxFilename);

@@ -9,11 +9,14 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "Control.h"
 #include "MakeExamples.h"
 #include "app/QtDialogs.h"
 #include "app/TFormVorlat.h"
 
 namespace {
+
+using vorlat::test::Control;
 
 bool Save(QWidget& window, const QString& file) {
     QApplication::processEvents();
@@ -45,14 +48,17 @@ int main(int argc, char* argv[]) {
     vorlat::TFormVorlat* window = &form;
     window->show();
 
-    window->PageControlAll->setCurrentWidget(window->TabSheet1);
-    window->ButtonStart->click();
+    Control<QTabWidget>(window, "PageControlAll")
+        ->setCurrentWidget(Control<QWidget>(window, "TabSheet1"));
+    Control<QPushButton>(window, "ButtonStart")->click();
     bool ok = Save(*window, output.filePath("first-tab.png"));
 
-    window->PageControlAll->setCurrentWidget(window->TabSheet3);
-    window->PageControlBibl->setCurrentWidget(window->TabSheet4);
-    window->EditPoisk->setText("algebra");
-    window->ButtonLG->click();
+    Control<QTabWidget>(window, "PageControlAll")
+        ->setCurrentWidget(Control<QWidget>(window, "TabSheet3"));
+    Control<QTabWidget>(window, "PageControlBibl")
+        ->setCurrentWidget(Control<QWidget>(window, "TabSheet4"));
+    Control<QLineEdit>(window, "EditPoisk")->setText("algebra");
+    Control<QPushButton>(window, "ButtonLG")->click();
     ok = Save(*window, output.filePath("search-tab.png")) && ok;
     return ok ? 0 : 1;
 }

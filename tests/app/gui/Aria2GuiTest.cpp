@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <memory>
+#include <vector>
 
 #include "GuiTestHelpers.h"
 #include "WindowFixture.h"
@@ -15,19 +16,31 @@
 #include "settings/Settings.h"
 
 using namespace vorlat;
-using vorlat::test::TempFolder;
+using vorlat::test::CatalogueWindowFixture;
+using vorlat::test::Control;
+using vorlat::test::Row;
 using vorlat::test::U;
-using vorlat::test::WindowFixture;
 
 namespace {
 
-const char* const kCsv =
-    "\"ID\",\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\","
-    "\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n"
-    "\"1\",\"One\",\"A\",\"1999\",\"i\",\"3\",\"10\",\"c\",\"AB12\",\"e\",\"TTHA\",\"pdf\","
-    "\"0/ab12\"\r\n"
-    "\"2\",\"Two\",\"B\",\"2000\",\"i\",\"4\",\"20\",\"c\",\"CD34\",\"e\",\"TTHB\",\"pdf\","
-    "\"1/cd34\"\r\n";
+const std::vector<Row> kCatalogue = {
+    {.md5 = "AB12",
+     .tth = "TTHA",
+     .filename = "0/ab12",
+     .size = "10",
+     .title = "One",
+     .author = "A",
+     .year = "1999",
+     .pages = "3"},
+    {.md5 = "CD34",
+     .tth = "TTHB",
+     .filename = "1/cd34",
+     .size = "20",
+     .title = "Two",
+     .author = "B",
+     .year = "2000",
+     .pages = "4"},
+};
 
 const std::string kUrl = "http://lib.example/get?md5=";
 
@@ -47,39 +60,35 @@ private:
     QStringList QueueLog() const;
     void BuildList();
 
-    std::unique_ptr<WindowFixture> fixture_;
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<CatalogueWindowFixture> fixture_;
+    test::TempFolder* data_ = nullptr;
     TFormVorlat* window_ = nullptr;
 };
 
 void Aria2GuiTest::init() {
-    fixture_ = std::make_unique<WindowFixture>();
-    data_ = std::make_unique<TempFolder>();
-    window_ = &fixture_->Open();
-    data_->Write("csv/a.csv", kCsv);
+    fixture_ = std::make_unique<CatalogueWindowFixture>();
+    data_ = &fixture_->data;
+    window_ = &fixture_->OpenOn(kCatalogue);
     data_->Write("tth/h.xml", "<HashStore/>\r\n");
 }
 
 void Aria2GuiTest::cleanup() {
     fixture_.reset();
-    data_.reset();
 }
 
 QStringList Aria2GuiTest::QueueLog() const {
-    return vorlat::test::MemoLines(*window_->MemoLogInPr);
+    return vorlat::test::MemoLines(*Control<LogView>(window_, "MemoLogInPr"));
 }
 
 void Aria2GuiTest::BuildList() {
-    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
-    window_->EditDirTTH->setText(ToQt(data_->File("tth")));
-    window_->EditURL->setText(ToQt(kUrl));
-    window_->EditNameFileZadan->setText(ToQt(data_->File("list.txt")));
-    window_->ButtonStart->click();
+    Control<QLineEdit>(window_, "EditDirTTH")->setText(fixture_->Path("tth"));
+    Control<QLineEdit>(window_, "EditURL")->setText(ToQt(kUrl));
+    Control<QLineEdit>(window_, "EditNameFileZadan")->setText(fixture_->Path("list.txt"));
+    Control<QPushButton>(window_, "ButtonStart")->click();
 }
 
 void Aria2GuiTest::tickedBoxWritesAria2OptionsAndIsKept() {
-    auto* box = window_->findChild<QCheckBox*>("CkBoxAria2");
-    QVERIFY(box);
+    auto* box = Control<QCheckBox>(window_, "CkBoxAria2");
     QCOMPARE(box->text(), U("для aria2: out= и checksum=md5="));
     QVERIFY(!box->isChecked());
     BuildList();
@@ -95,22 +104,22 @@ void Aria2GuiTest::tickedBoxWritesAria2OptionsAndIsKept() {
     QCOMPARE(settings.size(), SettingsToLines(SettingsValues{}).size());
     QCOMPARE(settings.back(), std::string("CkBoxAria2.Checked=1"));
     window_ = &fixture_->Open();
-    QVERIFY(window_->CkBoxAria2->isChecked());
+    QVERIFY(Control<QCheckBox>(window_, "CkBoxAria2")->isChecked());
 }
 
 void Aria2GuiTest::queueCommandsWorkOnTheAria2List() {
-    window_->CkBoxAria2->setChecked(true);
+    Control<QCheckBox>(window_, "CkBoxAria2")->setChecked(true);
     BuildList();
     data_->Write("proxy.txt",
                  "10.0.0.1:3128\r\nsocks5://10.0.0.2:1080\r\nhttp://10.0.0.3:8080\r\n");
-    window_->EditFileNameWjr->setText(ToQt(data_->File("list.txt")));
-    window_->EditFileNameProxy->setText(ToQt(data_->File("proxy.txt")));
+    Control<QLineEdit>(window_, "EditFileNameWjr")->setText(fixture_->Path("list.txt"));
+    Control<QLineEdit>(window_, "EditFileNameProxy")->setText(fixture_->Path("proxy.txt"));
 
-    window_->ButtonProxiIn->click();
-    QCOMPARE(QueueLog(), (QStringList{U("Интеграция запущена ... "),
-                                      U("Прокси SOCKS пропущено (aria2 их не поддерживает) 1"),
-                                      U("Файл очереди сохранен в файле ") +
-                                          ToQt(data_->File("ProxyAdd.txt"))}));
+    Control<QPushButton>(window_, "ButtonProxiIn")->click();
+    QCOMPARE(QueueLog(),
+             (QStringList{U("Интеграция запущена ... "),
+                          U("Прокси SOCKS пропущено (aria2 их не поддерживает) 1"),
+                          U("Файл очереди сохранен в файле ") + fixture_->Path("ProxyAdd.txt")}));
     QCOMPARE(
         data_->Read("ProxyAdd.txt"),
         kUrl +
@@ -118,9 +127,9 @@ void Aria2GuiTest::queueCommandsWorkOnTheAria2List() {
             kUrl +
             "CD34\r\n  out=1/cd34\r\n  checksum=md5=cd34\r\n  all-proxy=http://10.0.0.3:8080\r\n");
 
-    window_->MemoLogInPr->Clear();
-    window_->EditFileNameWjr->setText(ToQt(data_->File("ProxyAdd.txt")));
-    window_->findChild<QPushButton*>("ButtonStatPZ")->click();
+    Control<LogView>(window_, "MemoLogInPr")->Clear();
+    Control<QLineEdit>(window_, "EditFileNameWjr")->setText(fixture_->Path("ProxyAdd.txt"));
+    Control<QPushButton>(window_, "ButtonStatPZ")->click();
     QCOMPARE(QueueLog(),
              (QStringList{U("Всего секций Download 2"), U("Всего записей (адр. прокси) 3"),
                           U("закачек на один прокси 0")}));
@@ -131,8 +140,8 @@ void Aria2GuiTest::queueCommandsWorkOnTheAria2List() {
                  "GID#9bdea2b56279dcb0 not complete: /lib/0/ab12\n"
                  "2026-12-17 21:02:59.758998 [NOTICE] [RequestGroup.cc:1214] Download complete: "
                  "/lib/1/cd34\n");
-    window_->MemoLogInPr->Clear();
-    window_->ButtonGoodProxy->click();
+    Control<LogView>(window_, "MemoLogInPr")->Clear();
+    Control<QPushButton>(window_, "ButtonGoodProxy")->click();
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     const QStringList lines = QueueLog();
     QCOMPARE(lines.size(), 6);

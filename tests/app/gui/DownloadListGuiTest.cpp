@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <vector>
 
 #include "GuiTestHelpers.h"
 #include "WindowFixture.h"
@@ -15,10 +16,11 @@
 #include "platform/Paths.h"
 
 using namespace vorlat;
+using vorlat::test::CatalogueWindowFixture;
+using vorlat::test::Control;
 using vorlat::test::EnabledRecorder;
-using vorlat::test::TempFolder;
+using vorlat::test::Row;
 using vorlat::test::U;
-using vorlat::test::WindowFixture;
 
 namespace {
 
@@ -27,23 +29,60 @@ const QString kNoFields = U("Нет нужных полей в файле *.csv!
 const QString kStopped = U("Остановлено: файл списка не изменён");
 const QString kUrl = "http://lib.example/get?md5=";
 
-// The first catalogue file: every field quoted, as in the library's index. Titles hold a comma,
+// The first catalogue file, every field quoted as in the library's index. Titles hold a comma,
 // blanks, doubled quotes and Cyrillic; the sizes add up beyond 2^31.
-const char* const kFirstCsv =
-    "\"ID\",\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\","
-    "\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n"
-    "\"1\",\"Алгебра, том 1\",\"Иванов\",\"1999\",\"i\",\"300\",\"2000000000\",\"c\",\"AAA\","
-    "\"e\",\"TTHA\",\"pdf\",\"1000/aaa\"\r\n"
-    "\"2\",\"Say \"\"Hi\"\"\",\"Smith\",\"0\",\"i\",\"0\",\"2000000000\",\"c\",\"BBB\",\"e\","
-    "\"TTHB\",\"DJVU\",\"1000/bbb\"\r\n"
-    "\"3\",\"Help\",\"Doe\",\"2001\",\"i\",\"10\",\"5\",\"c\",\"CCC\",\"e\",\"TTHC\",\"chm\","
-    "\"1000/ccc\"\r\n"
-    "\"4\",\"No file\",\"Roe\",\"2002\",\"i\",\"20\",\"7\",\"c\",\"DDD\",\"e\",\"TTHD\",\"pdf\","
-    "\" \"\r\n"
-    "\"5\",\"Held\",\"Poe\",\"2003\",\"i\",\"30\",\"11\",\"c\",\"EEE\",\"e\",\"TTHHELD\",\"pdf\","
-    "\"1000/eee\"\r\n"
-    "\"6\",\"Lower\",\"Moe\",\"2004\",\"i\",\"40\",\"13\",\"c\",\"FFF\",\"e\",\"TTHLOWER\",\"pdf\","
-    "\"1000/fff\"\r\n";
+const std::vector<Row> kFirstCatalogue = {
+    {.md5 = "AAA",
+     .tth = "TTHA",
+     .filename = "1000/aaa",
+     .size = "2000000000",
+     .title = "Алгебра, том 1",
+     .author = "Иванов",
+     .year = "1999",
+     .pages = "300"},
+    {.md5 = "BBB",
+     .tth = "TTHB",
+     .extension = "DJVU",
+     .filename = "1000/bbb",
+     .size = "2000000000",
+     .title = "Say \"Hi\"",
+     .author = "Smith",
+     .year = "0",
+     .pages = "0"},
+    {.md5 = "CCC",
+     .tth = "TTHC",
+     .extension = "chm",
+     .filename = "1000/ccc",
+     .size = "5",
+     .title = "Help",
+     .author = "Doe",
+     .year = "2001",
+     .pages = "10"},
+    {.md5 = "DDD",
+     .tth = "TTHD",
+     .filename = " ",
+     .size = "7",
+     .title = "No file",
+     .author = "Roe",
+     .year = "2002",
+     .pages = "20"},
+    {.md5 = "EEE",
+     .tth = "TTHHELD",
+     .filename = "1000/eee",
+     .size = "11",
+     .title = "Held",
+     .author = "Poe",
+     .year = "2003",
+     .pages = "30"},
+    {.md5 = "FFF",
+     .tth = "TTHLOWER",
+     .filename = "1000/fff",
+     .size = "13",
+     .title = "Lower",
+     .author = "Moe",
+     .year = "2004",
+     .pages = "40"},
+};
 
 // A second file without the TTH column ends the reading of the catalogue (after a pause of two
 // seconds, so only one case has it).
@@ -81,35 +120,32 @@ private slots:
 
 private:
     QStringList MemoLines() const;
-    QString Path(const char* name) const { return ToQt(data_->File(name)); }
+    QString Path(const char* name) const { return fixture_->Path(name); }
 
-    std::unique_ptr<WindowFixture> fixture_;
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<CatalogueWindowFixture> fixture_;
+    test::TempFolder* data_ = nullptr;
     TFormVorlat* window_ = nullptr;
 };
 
 void DownloadListGuiTest::init() {
-    fixture_ = std::make_unique<WindowFixture>();
-    data_ = std::make_unique<TempFolder>();
-    window_ = &fixture_->Open();
-    data_->Write("csv/a.csv", kFirstCsv);
+    fixture_ = std::make_unique<CatalogueWindowFixture>();
+    data_ = &fixture_->data;
+    window_ = &fixture_->OpenOn(kFirstCatalogue);
     data_->Write("tth/h.xml", kHashXml);
     data_->Write("list.txt", "old list\r\n");
-    window_->EditDirCSV->setText(Path("csv"));
-    window_->EditDirTTH->setText(Path("tth"));
-    window_->EditURL->setText(kUrl);
-    window_->EditNameFileZadan->setText(Path("list.txt"));
-    window_->CBoxUtf8ToAnsi->setChecked(true);
-    window_->CkBoxFilename->setChecked(true);
+    Control<QLineEdit>(window_, "EditDirTTH")->setText(Path("tth"));
+    Control<QLineEdit>(window_, "EditURL")->setText(kUrl);
+    Control<QLineEdit>(window_, "EditNameFileZadan")->setText(Path("list.txt"));
+    Control<QCheckBox>(window_, "CBoxUtf8ToAnsi")->setChecked(true);
+    Control<QCheckBox>(window_, "CkBoxFilename")->setChecked(true);
 }
 
 void DownloadListGuiTest::cleanup() {
     fixture_.reset();
-    data_.reset();
 }
 
 QStringList DownloadListGuiTest::MemoLines() const {
-    return vorlat::test::MemoLines(*window_->MemoLog);
+    return vorlat::test::MemoLines(*Control<LogView>(window_, "MemoLog"));
 }
 
 // The filters' rules are the core's; these rows check that the window hands over the edits and
@@ -138,13 +174,13 @@ void DownloadListGuiTest::buildsTheListLogAndStatus() {
     QFETCH(QStringList, logLines);
     QFETCH(QString, total);
     QFETCH(int, candidates);
-    window_->EditExt->setText(extensions);
-    window_->CkBoxFilename->setChecked(requireFilename);
+    Control<QLineEdit>(window_, "EditExt")->setText(extensions);
+    Control<QCheckBox>(window_, "CkBoxFilename")->setChecked(requireFilename);
     if (secondFile) data_->Write("csv/b.csv", kSecondCsv);
     // A Stop pressed while nothing runs does not stop the next run.
-    window_->ButtonStop->click();
+    Control<QPushButton>(window_, "ButtonStop")->click();
 
-    window_->ButtonStart->click();
+    Control<QPushButton>(window_, "ButtonStart")->click();
 
     std::string expected;
     for (const QByteArray& md5 : list.split(' '))
@@ -153,9 +189,10 @@ void DownloadListGuiTest::buildsTheListLogAndStatus() {
     QStringList lines = logLines + QStringList{kTotal + total};
     if (secondFile) lines.prepend(kNoFields + Path("csv") + QChar(kPathSeparator) + "b.csv");
     QCOMPARE(MemoLines(), lines);
-    QCOMPARE(window_->StatusPanel1->text(), QString("%1 %1 in... ").arg(candidates) + Path("tth") +
-                                                QChar(kPathSeparator) + "h.xml");
-    QVERIFY(window_->ButtonStart->isEnabled());
+    QCOMPARE(
+        Control<QLabel>(window_, "StatusPanel1")->text(),
+        QString("%1 %1 in... ").arg(candidates) + Path("tth") + QChar(kPathSeparator) + "h.xml");
+    QVERIFY(Control<QPushButton>(window_, "ButtonStart")->isEnabled());
     QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
@@ -167,28 +204,28 @@ void DownloadListGuiTest::stopFromEitherTabKeepsTheOldList_data() {
 
 void DownloadListGuiTest::stopFromEitherTabKeepsTheOldList() {
     QFETCH(QString, stopButton);
-    auto* stop = window_->findChild<QPushButton*>(stopButton);
-    QVERIFY(stop);
+    auto* stop = Control<QPushButton>(window_, stopButton);
     // Clicked at the first message pump of the run, while the catalogue folder is scanned; the
     // run sees it after the first catalogue line.
     QTimer::singleShot(0, stop, &QPushButton::click);
 
-    window_->ButtonStart->click();
+    Control<QPushButton>(window_, "ButtonStart")->click();
 
     QVERIFY(window_->StopRequested);
     QCOMPARE(data_->Read("list.txt"), std::string("old list\r\n"));
     QCOMPARE(MemoLines(), (QStringList{kTotal + "0", kStopped}));
-    QCOMPARE(window_->StatusPanel1->text(),
+    QCOMPARE(Control<QLabel>(window_, "StatusPanel1")->text(),
              "1 1 in... " + Path("tth") + QChar(kPathSeparator) + "h.xml");
-    QVERIFY(window_->ButtonStart->isEnabled());
+    QVERIFY(Control<QPushButton>(window_, "ButtonStart")->isEnabled());
 }
 
 void DownloadListGuiTest::unwritableListShowsTheErrorAndGivesTheButtonBack() {
-    window_->EditNameFileZadan->setText(Path("missing/list.txt"));
-    window_->EditExt->setText("chm;");
-    EnabledRecorder recorder(*window_->ButtonStart);
+    Control<QLineEdit>(window_, "EditNameFileZadan")->setText(Path("missing/list.txt"));
+    Control<QLineEdit>(window_, "EditExt")->setText("chm;");
+    auto* start = Control<QPushButton>(window_, "ButtonStart");
+    EnabledRecorder recorder(*start);
 
-    window_->ButtonStart->click();
+    start->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY(fixture_->dialogs.errors[0].contains(Path("missing/list.txt")));

@@ -7,19 +7,20 @@
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "GuiTestHelpers.h"
 #include "WindowFixture.h"
 #include "app/LogView.h"
-#include "app/ResultListModel.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 
 using namespace vorlat;
+using vorlat::test::CatalogueWindowFixture;
+using vorlat::test::Control;
 using vorlat::test::EnabledRecorder;
-using vorlat::test::TempFolder;
+using vorlat::test::Row;
 using vorlat::test::U;
-using vorlat::test::WindowFixture;
 
 namespace {
 
@@ -38,11 +39,12 @@ const char* const kDump =
     "'BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB','ban');\n";
 
 // The catalogue of before: another dump's file, which the import leaves alone.
-const char* const kOldCsv =
-    "\"ID\",\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\","
-    "\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n"
-    "\"1\",\"Old algebra\",\"Roe\",\"1990\",\"\",\"10\",\"5\",\"\",\"AAA\",\"\",\"\",\"pdf\","
-    "\"0/aaa\"\r\n";
+const std::vector<Row> kOldCatalogue = {{.md5 = "AAA",
+                                         .filename = "0/aaa",
+                                         .size = "5",
+                                         .title = "Old algebra",
+                                         .author = "Roe",
+                                         .year = "1990"}};
 
 }  // namespace
 
@@ -61,42 +63,38 @@ private slots:
 private:
     QStringList MemoLines() const;
     QStringList SearchTitles(const QString& expression);
-    QString Path(const char* name) const { return ToQt(data_->File(name)); }
+    QString Path(const char* name) const { return fixture_->Path(name); }
 
-    std::unique_ptr<WindowFixture> fixture_;
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<CatalogueWindowFixture> fixture_;
+    test::TempFolder* data_ = nullptr;
     TFormVorlat* window_ = nullptr;
 };
 
 void DumpImportGuiTest::init() {
-    fixture_ = std::make_unique<WindowFixture>();
-    data_ = std::make_unique<TempFolder>();
-    window_ = &fixture_->Open();
-    data_->Write("csv/old_000.csv", kOldCsv);
+    fixture_ = std::make_unique<CatalogueWindowFixture>();
+    data_ = &fixture_->data;
+    window_ = &fixture_->OpenOn(kOldCatalogue, "old_000.csv");
     data_->Write("libgen.sql", kDump);
-    window_->EditDirCSV->setText(Path("csv"));
-    window_->EditDumpFile->setText(Path("libgen.sql"));
+    Control<QLineEdit>(window_, "EditDumpFile")->setText(Path("libgen.sql"));
 }
 
 void DumpImportGuiTest::cleanup() {
     fixture_.reset();
-    data_.reset();
 }
 
 QStringList DumpImportGuiTest::MemoLines() const {
-    return vorlat::test::MemoLines(*window_->MemoLog);
+    return vorlat::test::MemoLines(*Control<LogView>(window_, "MemoLog"));
 }
 
 QStringList DumpImportGuiTest::SearchTitles(const QString& expression) {
-    window_->EditPoisk->setText(expression);
-    window_->ButtonLG->click();
-    return vorlat::test::Column(window_->Results->ListBoxFind);
+    Control<QLineEdit>(window_, "EditPoisk")->setText(expression);
+    Control<QPushButton>(window_, "ButtonLG")->click();
+    return vorlat::test::Column(window_, "ListBoxFind");
 }
 
 void DumpImportGuiTest::importedCatalogueReplacesTheLoadedOneForTheNextSearch() {
     QCOMPARE(SearchTitles("algebra"), QStringList{"Old algebra Roe 1990 10"});
-    auto* button = window_->findChild<QPushButton*>("ButtonImportDump");
-    QVERIFY(button);
+    auto* button = Control<QPushButton>(window_, "ButtonImportDump");
     EnabledRecorder recorder(*button);
 
     button->click();
@@ -106,9 +104,9 @@ void DumpImportGuiTest::importedCatalogueReplacesTheLoadedOneForTheNextSearch() 
     QCOMPARE(MemoLines().last(),
              U("libgen.sql: записей 1, скрытых пропущено 1, без хэшей 0, полей с неверным UTF-8 "
                "исправлено 0, файлов 1"));
-    QVERIFY(window_->StatusPanel1->text().startsWith(" Import... "));
+    QVERIFY(Control<QLabel>(window_, "StatusPanel1")->text().startsWith(" Import... "));
     // The rows of the old catalogue went with it; the next search loads the folder anew.
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 0);
+    QCOMPARE(Control<QListView>(window_, "ListBoxFind")->model()->rowCount(), 0);
     QCOMPARE(SearchTitles(U("алгебра")), QStringList{U("Линейная алгебра Иванов 1999 300")});
     QCOMPARE(SearchTitles("ZBJ4GWLNVIHMMZ7QPMFHXGPJSGGYI2BM3OD5JBI").size(), 1);
     QCOMPARE(SearchTitles("algebra"), QStringList{"Old algebra Roe 1990 10"});
@@ -117,10 +115,9 @@ void DumpImportGuiTest::importedCatalogueReplacesTheLoadedOneForTheNextSearch() 
 
 void DumpImportGuiTest::pickerOffersTheDumpsAndFillsTheEdit() {
     fixture_->dialogs.openAnswers.push_back(Path("fiction.rar"));
-    auto* picker = window_->findChild<QPushButton*>("ButtonGetDumpFile");
-    QVERIFY(picker);
+    auto* picker = Control<QPushButton>(window_, "ButtonGetDumpFile");
     picker->click();
-    QCOMPARE(window_->EditDumpFile->text(), Path("fiction.rar"));
+    QCOMPARE(Control<QLineEdit>(window_, "EditDumpFile")->text(), Path("fiction.rar"));
     const auto& request = fixture_->dialogs.requests.back();
     QCOMPARE(request.kind, QString("open"));
     for (const char* filter : {"libgen.rar", "libgen_compact.rar", "fiction.rar", "*.sql", "*.7z",
@@ -130,23 +127,23 @@ void DumpImportGuiTest::pickerOffersTheDumpsAndFillsTheEdit() {
 
 void DumpImportGuiTest::brokenDumpShowsTheErrorAndLeavesTheFolder() {
     data_->Write("cut.sql", std::string(kDump).substr(0, 300));
-    window_->EditDumpFile->setText(Path("cut.sql"));
-    window_->ButtonImportDump->click();
+    Control<QLineEdit>(window_, "EditDumpFile")->setText(Path("cut.sql"));
+    Control<QPushButton>(window_, "ButtonImportDump")->click();
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QVERIFY(window_->ButtonImportDump->isEnabled());
+    QVERIFY(Control<QPushButton>(window_, "ButtonImportDump")->isEnabled());
     QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
-    QCOMPARE(data_->Read("csv/old_000.csv"), std::string(kOldCsv));
+    QCOMPARE(data_->Read("csv/old_000.csv"), test::Csv(kOldCatalogue));
 }
 
 void DumpImportGuiTest::stopLeavesTheFolderAsItWas() {
     // Clicked at the first message pump of the import, which sees it after the first block.
-    QTimer::singleShot(0, window_->ButtonStop, &QPushButton::click);
-    window_->ButtonImportDump->click();
+    QTimer::singleShot(0, Control<QPushButton>(window_, "ButtonStop"), &QPushButton::click);
+    Control<QPushButton>(window_, "ButtonImportDump")->click();
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(MemoLines().last(),
              U("Импорт остановлен, папка ") + Path("csv") + U(" не изменилась"));
     QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
-    QVERIFY(window_->ButtonImportDump->isEnabled());
+    QVERIFY(Control<QPushButton>(window_, "ButtonImportDump")->isEnabled());
 }
 
 QTEST_MAIN(DumpImportGuiTest)

@@ -25,6 +25,7 @@
 #include "app/LongOperationFrame.h"
 #include "app/RadioGroup.h"
 #include "app/ResultListModel.h"
+#include "app/TFormEdit.h"
 #include "platform/Cp1251.h"
 #include "platform/LogSink.h"
 #include "platform/PlatformError.h"
@@ -32,6 +33,7 @@
 #include "search/ResultRows.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::WindowFixture;
 
 namespace {
@@ -242,17 +244,20 @@ void MainWindowTest::windowOpensOnTheSearchResultsWithItsCaptionAndSize() {
     QCOMPARE(window.windowTitle(), QString::fromUtf8("Синхронизация с libgen.rs"));
     // 741 wide, or as wide as the main tabs' captions need when the system font is wider.
     QCOMPARE(window.size(), QSize(std::max(741, window.minimumSizeHint().width()), 593));
-    QCOMPARE(window.PageControlAll->currentWidget(), window.TabSheet3);
-    QCOMPARE(window.PageControlBibl->currentWidget(), window.TabSheet4);
-    QCOMPARE(window.Results->PageControlFind->currentWidget(), window.Results->TabSheet6);
-    QCOMPARE(window.ButtonLgToPR->toolTip(),
+    QCOMPARE(Control<QTabWidget>(&window, "PageControlAll")->currentWidget(),
+             Control<QWidget>(&window, "TabSheet3"));
+    QCOMPARE(Control<QTabWidget>(&window, "PageControlBibl")->currentWidget(),
+             Control<QWidget>(&window, "TabSheet4"));
+    QCOMPARE(Control<QTabWidget>(&window, "PageControlFind")->currentWidget(),
+             Control<QWidget>(&window, "TabSheet6"));
+    QCOMPARE(Control<QPushButton>(&window, "ButtonLgToPR")->toolTip(),
              QString::fromUtf8("Заменим ссылкина файлы из репозитария на ссылки из шары "
                                "пирингового клиента"));
-    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 0);
-    QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
-    QVERIFY(window.CkBoxFilename->isChecked());
-    QCOMPARE(window.StatusPanel0->width(), 100);
-    const QString help = window.RichEditHelpMagnet->toPlainText();
+    QCOMPARE(Control<RadioGroup>(&window, "RadioGroupNFInMagnet")->ItemIndex(), 0);
+    QVERIFY(Control<QCheckBox>(&window, "CBoxUtf8ToAnsi")->isChecked());
+    QVERIFY(Control<QCheckBox>(&window, "CkBoxFilename")->isChecked());
+    QCOMPARE(Control<QLabel>(&window, "StatusPanel0")->width(), 100);
+    const QString help = Control<QTextBrowser>(&window, "RichEditHelpMagnet")->toPlainText();
     for (const char* heading :
          {"magnet:?xt=urn:tree:tiger:", "&xl=", "&dn=", "Что такое магнет-ссылка?",
           "Какие преимущества есть у магнет-ссылок?", "Как создать магнет-ссылку?",
@@ -284,7 +289,7 @@ void MainWindowTest::shortcutsActOnlyWhileTheResultListHasFocus() {
 
     std::vector<std::unique_ptr<QSignalSpy>> spies;
     QSignalSpy* target = nullptr;
-    for (QAction* item : window.Results->PMenuListBoxF->actions()) {
+    for (QAction* item : Control<QMenu>(&window, "PMenuListBoxF")->actions()) {
         spies.push_back(std::make_unique<QSignalSpy>(item, &QAction::triggered));
         if (item->objectName() == action) target = spies.back().get();
     }
@@ -295,12 +300,14 @@ void MainWindowTest::shortcutsActOnlyWhileTheResultListHasFocus() {
         return total;
     };
 
-    window.EditPoisk->setFocus();
-    QTest::keyClick(window.EditPoisk, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto* edit = Control<QLineEdit>(&window, "EditPoisk");
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(triggeredInAll(), 0);
 
-    window.Results->ListBoxFind->setFocus();
-    QTest::keyClick(window.Results->ListBoxFind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto* list = Control<QListView>(&window, "ListBoxFind");
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(target->count(), 1);
     QCOMPARE(triggeredInAll(), 1);
 }
@@ -318,8 +325,7 @@ void MainWindowTest::eitherStopButtonSetsTheOneFlagDuringAPump() {
     QFETCH(QString, button);
     QFETCH(bool, byShowProgress);
     TFormVorlat& window = fixture_->Open();
-    auto* stop = window.findChild<QPushButton*>(button);
-    QVERIFY(stop);
+    auto* stop = Control<QPushButton>(&window, button);
     QVERIFY(!window.StopRequested);
 
     // A long operation that has pumped recently: the click waits for the next due pump.
@@ -332,37 +338,39 @@ void MainWindowTest::eitherStopButtonSetsTheOneFlagDuringAPump() {
         ProcessMessages();
     }
     QVERIFY(window.StopRequested);
-    QVERIFY(window.ButtonStart->isEnabled());
+    QVERIFY(Control<QPushButton>(&window, "ButtonStart")->isEnabled());
 }
 
 void MainWindowTest::exitClosesTheWindow() {
     TFormVorlat& window = fixture_->Open();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTest::mouseClick(window.ButtonExit, Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&window, "ButtonExit"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
 }
 
 void MainWindowTest::failingCommandShowsTheErrorAndGetsItsButtonBack() {
     TFormVorlat& window = fixture_->Open();
+    auto* start = Control<QPushButton>(&window, "ButtonStart");
+    auto* search = Control<QPushButton>(&window, "ButtonLG");
     bool disabledWhileRunning = false;
     window.RunHandler([&] {
-        LongOperationFrame frame(window, {window.ButtonStart, window.ButtonLG});
-        disabledWhileRunning = !window.ButtonStart->isEnabled() && !window.ButtonLG->isEnabled();
+        LongOperationFrame frame(window, {start, search});
+        disabledWhileRunning = !start->isEnabled() && !search->isEnabled();
         throw PlatformError(Utf8ToCp1251("Не удаётся открыть файл \"список.txt\""));
     });
     QVERIFY(disabledWhileRunning);
-    QVERIFY(window.ButtonStart->isEnabled());
-    QVERIFY(window.ButtonLG->isEnabled());
+    QVERIFY(start->isEnabled());
+    QVERIFY(search->isEnabled());
     QCOMPARE(fixture_->dialogs.errors,
              QStringList{QString::fromUtf8("Не удаётся открыть файл \"список.txt\"")});
 
     // Running out of memory ends the command the same way, not the program.
     window.RunHandler([&] {
-        LongOperationFrame frame(window, {window.ButtonStart});
+        LongOperationFrame frame(window, {start});
         throw std::bad_alloc();
     });
-    QVERIFY(window.ButtonStart->isEnabled());
+    QVERIFY(start->isEnabled());
     QCOMPARE(fixture_->dialogs.errors.size(), 2);
     QCOMPARE(fixture_->dialogs.errors.last(), QString("Out of memory"));
 
@@ -375,9 +383,10 @@ void MainWindowTest::failingCommandShowsTheErrorAndGetsItsButtonBack() {
 
 void MainWindowTest::frameFlushesTheLastStatusAndLogLinesWhenTheCommandEnds() {
     TFormVorlat& window = fixture_->Open();
-    window.MemoLog->setPlainText("from an earlier run");
+    auto* memo = Control<LogView>(&window, "MemoLog");
+    memo->setPlainText("from an earlier run");
     window.RunHandler([&] {
-        LongOperationFrame frame(window, {window.ButtonStart});
+        LongOperationFrame frame(window, {Control<QPushButton>(&window, "ButtonStart")});
         window.MemoLogLog().Clear();
         for (int i = 1; i <= 3000; ++i) {
             window.MemoLogLog().Add("line " + std::to_string(i));
@@ -387,20 +396,21 @@ void MainWindowTest::frameFlushesTheLastStatusAndLogLinesWhenTheCommandEnds() {
         ShowProgress(Utf8ToCp1251("Всего: 3000"));
         throw std::runtime_error("stopped");
     });
-    const QStringList lines = window.MemoLog->toPlainText().split('\n');
+    const QStringList lines = memo->toPlainText().split('\n');
     QCOMPARE(lines.size(), 3001);
     QCOMPARE(lines.first(), QString("line 1"));
     QCOMPARE(lines[2999], QString("line 3000"));
     QCOMPARE(lines.last(), QString::fromUtf8("Готово"));
-    QCOMPARE(window.StatusPanel1->text(), QString::fromUtf8("Всего: 3000"));
-    QCOMPARE(window.StatusPanel0->text(), QString());
+    QCOMPARE(Control<QLabel>(&window, "StatusPanel1")->text(), QString::fromUtf8("Всего: 3000"));
+    QCOMPARE(Control<QLabel>(&window, "StatusPanel0")->text(), QString());
     QCOMPARE(fixture_->dialogs.errors, QStringList{"stopped"});
 }
 
 void MainWindowTest::logLinesStandBehindTheErrorBoxAndAnEmptyFirstLineSurvives() {
     TFormVorlat& window = fixture_->Open();
     QString shownBehindTheBox;
-    fixture_->dialogs.onError = [&] { shownBehindTheBox = window.MemoLogInPr->toPlainText(); };
+    auto* memo = Control<LogView>(&window, "MemoLogInPr");
+    fixture_->dialogs.onError = [&] { shownBehindTheBox = memo->toPlainText(); };
     window.RunHandler([&] {
         window.MemoLogInPrLog().Add("");
         window.FlushOutput();
@@ -420,19 +430,21 @@ void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
                           .tth = "TTHA",
                           .size = "10",
                           .extension = "pdf"});
-    ResultRows rows = window.Results->ResultLists->NewRows();
+    auto* model = Control<ResultListModel>(&window, "ResultLists");
+    ResultRows rows = model->NewRows();
     rows.AddRecord(0);
     rows.AddTexts({"Second", "c/d.djvu", "", "TTHB", ""});
     rows.AddRecord(0);
-    window.Results->ResultLists->Replace(std::move(rows));
+    model->Replace(std::move(rows));
     const std::pair<QListView*, QStringList> expected[] = {
-        {window.Results->ListBoxFind, {QString::fromUtf8("Автор - Книга"), "Second"}},
-        {window.Results->ListBoxNameFiles, {"a/b.pdf", "c/d.djvu"}},
-        {window.Results->ListBoxMD5, {"MD5A", ""}},
-        {window.Results->ListBoxTTH, {"TTHA", "TTHB"}},
-        {window.Results->ListBoxSize, {"10", ""}},
+        {Control<QListView>(&window, "ListBoxFind"),
+         {QString::fromUtf8("Автор - Книга"), "Second"}},
+        {Control<QListView>(&window, "ListBoxNameFiles"), {"a/b.pdf", "c/d.djvu"}},
+        {Control<QListView>(&window, "ListBoxMD5"), {"MD5A", ""}},
+        {Control<QListView>(&window, "ListBoxTTH"), {"TTHA", "TTHB"}},
+        {Control<QListView>(&window, "ListBoxSize"), {"10", ""}},
     };
-    window.Results->ResultLists->RemoveRow(2);
+    model->RemoveRow(2);
     for (const auto& [view, texts] : expected) {
         QVERIFY(view->uniformItemSizes());
         const QStringList shown = {view->model()->index(0, view->modelColumn()).data().toString(),
@@ -443,19 +455,20 @@ void MainWindowTest::fiveResultViewsShowTheirColumnsOfOneModel() {
 }
 
 void MainWindowTest::listEditorHasItsControlsAndEscCancels() {
-    fixture_->Open();
-    TFormEdit& form = *fixture_->window->FormEdit;
+    TFormEdit& form = *Control<TFormEdit>(&fixture_->Open(), "FormEdit");
     QCOMPARE(form.windowTitle(), QString("FormEdit"));
     QCOMPARE(form.size(), QSize(529, 350));
     QVERIFY(form.isHidden());
-    QCOMPARE(form.GroupBoxControl->title(), QString::fromUtf8("Управление"));
-    QCOMPARE(form.ButtonOk->text(), QString::fromUtf8("Пр&инять изменения"));
-    QCOMPARE(form.ButtonCancel->text(), QString::fromUtf8("Отка&заться"));
-    QCOMPARE(form.MemoTxt->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(Control<QGroupBox>(&form, "GroupBoxControl")->title(),
+             QString::fromUtf8("Управление"));
+    auto* ok = Control<QPushButton>(&form, "ButtonOk");
+    QCOMPARE(ok->text(), QString::fromUtf8("Пр&инять изменения"));
+    QCOMPARE(Control<QPushButton>(&form, "ButtonCancel")->text(), QString::fromUtf8("Отка&заться"));
+    QCOMPARE(Control<QPlainTextEdit>(&form, "MemoTxt")->lineWrapMode(), QPlainTextEdit::NoWrap);
 
     QTimer::singleShot(0, &form, [&form] { QTest::keyClick(&form, Qt::Key_Escape); });
     QCOMPARE(form.exec(), int(QDialog::Rejected));
-    QTimer::singleShot(0, form.ButtonOk, &QPushButton::click);
+    QTimer::singleShot(0, ok, &QPushButton::click);
     QCOMPARE(form.exec(), int(QDialog::Accepted));
 }
 

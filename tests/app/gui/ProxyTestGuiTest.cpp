@@ -16,6 +16,7 @@
 #include "settings/Settings.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::EnabledRecorder;
 using vorlat::test::LoopbackProxy;
 using vorlat::test::OriginServer;
@@ -69,22 +70,22 @@ void ProxyTestGuiTest::cleanup() {
 
 void ProxyTestGuiTest::WriteList(const std::vector<std::string>& addresses) {
     data_->Write("proxy.txt", JoinLinesCrLf(addresses));
-    window_->EditFileNameProxy->setText(ToQt(data_->File("proxy.txt")));
+    Control<QLineEdit>(window_, "EditFileNameProxy")->setText(ToQt(data_->File("proxy.txt")));
 }
 
 QStringList ProxyTestGuiTest::MemoLines() const {
-    return vorlat::test::MemoLines(*window_->MemoLogInPr);
+    return vorlat::test::MemoLines(*Control<LogView>(window_, "MemoLogInPr"));
 }
 
 void ProxyTestGuiTest::workingProxiesAreLoggedCountedAndWritten() {
     LoopbackProxy good(ProxyBehaviour::Forward);
     const std::string dead = test::RefusingAddress();
     WriteList({good.Address(), dead});
-    window_->CBoxTestGoogle->setChecked(true);
-    window_->CBoxTestYandex->setChecked(true);
-    EnabledRecorder recorder(*window_->ButtonFindGoodProxy);
+    Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
+    Control<QCheckBox>(window_, "CBoxTestYandex")->setChecked(true);
+    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonFindGoodProxy"));
 
-    window_->ButtonFindGoodProxy->click();
+    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
 
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
@@ -94,7 +95,7 @@ void ProxyTestGuiTest::workingProxiesAreLoggedCountedAndWritten() {
         (QStringList{U("Всего записей (адр. прокси) 2"), U("Работает - ") + ToQt(good.Address()),
                      "127.0.0.1->Err.  " + deadText, "127.0.0.1->Err.  " + deadText,
                      U("   Ошибка - ") + deadText, U("Работающих прокси - 1")}));
-    QCOMPARE(window_->StatusPanel0->text(), QString("2/2"));
+    QCOMPARE(Control<QLabel>(window_, "StatusPanel0")->text(), QString("2/2"));
     QCOMPARE(data_->Read("WorkingProxy.txt"), good.Address() + "\r\n");
     QCOMPARE(data_->Read("WorkingProxy.txt-save"), good.Address() + "\r\n");
     QCOMPARE(fixture_->Read("TestDF-g.html"), std::string("<html>g</html>"));
@@ -107,10 +108,10 @@ void ProxyTestGuiTest::stopDuringAStalledFetchEndsTheRun() {
     LoopbackProxy stalling(ProxyBehaviour::Stall);
     LoopbackProxy good(ProxyBehaviour::Forward);
     WriteList({stalling.Address(), good.Address()});
-    window_->CBoxTestGoogle->setChecked(true);
-    QTimer::singleShot(300, window_->ButtonStopFP, &QPushButton::click);
+    Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
+    QTimer::singleShot(300, Control<QPushButton>(window_, "ButtonStopFP"), &QPushButton::click);
 
-    window_->ButtonFindGoodProxy->click();
+    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
 
     QCOMPARE(MemoLines(),
              (QStringList{
@@ -118,38 +119,37 @@ void ProxyTestGuiTest::stopDuringAStalledFetchEndsTheRun() {
                  U("   Ошибка - ") + ToQt(stalling.Address()), U("Работающих прокси - 0")}));
     QCOMPARE(good.Requests(), 0);
     QCOMPARE(data_->Read("WorkingProxy.txt"), std::string());
-    QVERIFY(window_->ButtonFindGoodProxy->isEnabled());
+    QVERIFY(Control<QPushButton>(window_, "ButtonFindGoodProxy")->isEnabled());
 }
 
 void ProxyTestGuiTest::unwritablePageFileShowsTheErrorBox() {
     LoopbackProxy good(ProxyBehaviour::Forward);
     WriteList({good.Address()});
     fixture_->Write("TestDF-g.html/in-the-way", "a folder where the page should go");
-    window_->CBoxTestGoogle->setChecked(true);
+    Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
 
-    window_->ButtonFindGoodProxy->click();
+    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY(!FileExists(data_->File("WorkingProxy.txt")));
-    QVERIFY(window_->ButtonFindGoodProxy->isEnabled());
+    QVERIFY(Control<QPushButton>(window_, "ButtonFindGoodProxy")->isEnabled());
 }
 
 void ProxyTestGuiTest::atOnceStartsAtOneAndIsNotStored() {
-    auto* spin = window_->findChild<QSpinBox*>("SpinEditAtOnce");
-    QVERIFY(spin);
+    auto* spin = Control<QSpinBox>(window_, "SpinEditAtOnce");
     QCOMPARE(spin->value(), 1);
     QCOMPARE(spin->minimum(), 1);
     QCOMPARE(spin->maximum(), 64);
     spin->setValue(12);
-    window_->CBoxTestYandex->setChecked(true);
+    Control<QCheckBox>(window_, "CBoxTestYandex")->setChecked(true);
     fixture_->Close();
 
     // The settings file has its own lines only, none for the spin box.
     QCOMPARE(SplitLines(fixture_->Read("OpsVorlat.txt")).size(),
              SettingsToLines(SettingsValues{}).size());
     window_ = &fixture_->Open();
-    QCOMPARE(window_->findChild<QSpinBox*>("SpinEditAtOnce")->value(), 1);
-    QVERIFY(!window_->CBoxTestYandex->isChecked());
+    QCOMPARE(Control<QSpinBox>(window_, "SpinEditAtOnce")->value(), 1);
+    QVERIFY(!Control<QCheckBox>(window_, "CBoxTestYandex")->isChecked());
 }
 
 QTEST_MAIN(ProxyTestGuiTest)

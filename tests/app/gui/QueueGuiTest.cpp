@@ -14,6 +14,7 @@
 #include "platform/TextLines.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::EnabledRecorder;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
@@ -60,7 +61,6 @@ private slots:
 private:
     // Names the queue and the proxy list (files in data_) in the window's edits.
     void NameFiles(const QString& queue, const QString& proxies);
-    QPushButton& Button(const QString& name);
     QStringList MemoLines() const;
 
     std::unique_ptr<WindowFixture> fixture_;
@@ -80,18 +80,12 @@ void QueueGuiTest::cleanup() {
 }
 
 void QueueGuiTest::NameFiles(const QString& queue, const QString& proxies) {
-    window_->EditFileNameWjr->setText(ToQt(data_->File(FromQt(queue))));
-    window_->EditFileNameProxy->setText(ToQt(data_->File(FromQt(proxies))));
-}
-
-QPushButton& QueueGuiTest::Button(const QString& name) {
-    auto* button = window_->findChild<QPushButton*>(name);
-    if (!button) qFatal("no button %s", qPrintable(name));
-    return *button;
+    Control<QLineEdit>(window_, "EditFileNameWjr")->setText(ToQt(data_->File(FromQt(queue))));
+    Control<QLineEdit>(window_, "EditFileNameProxy")->setText(ToQt(data_->File(FromQt(proxies))));
 }
 
 QStringList QueueGuiTest::MemoLines() const {
-    return vorlat::test::MemoLines(*window_->MemoLogInPr);
+    return vorlat::test::MemoLines(*Control<LogView>(window_, "MemoLogInPr"));
 }
 
 void QueueGuiTest::integrationGivesTheProxiesInTurn_data() {
@@ -111,9 +105,9 @@ void QueueGuiTest::integrationGivesTheProxiesInTurn() {
     data_->Write("default.wjr", test::QueueWithDownloads(downloads));
     data_->Write("proxy.txt", proxyList.toStdString());
     NameFiles("default.wjr", "proxy.txt");
-    EnabledRecorder recorder(*window_->ButtonProxiIn);
+    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonProxiIn"));
 
-    window_->ButtonProxiIn->click();
+    Control<QPushButton>(window_, "ButtonProxiIn")->click();
 
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
     QCOMPARE(MemoLines(),
@@ -155,7 +149,7 @@ void QueueGuiTest::countsLogTheirLines() {
     if (!proxyList.isNull()) data_->Write("p.txt", proxyList.toStdString());
     NameFiles("q.wjr", "p.txt");
 
-    Button(button).click();
+    Control<QPushButton>(window_, button)->click();
 
     QCOMPARE(MemoLines(), expected);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
@@ -164,7 +158,7 @@ void QueueGuiTest::countsLogTheirLines() {
 void QueueGuiTest::duplicateRemovalRewritesTheList() {
     data_->Write("p.txt", "b\r\na\r\n\r\nb\r\n");
     NameFiles("q.wjr", "p.txt");
-    window_->ButtonUniqueProxy->click();
+    Control<QPushButton>(window_, "ButtonUniqueProxy")->click();
     QCOMPARE(data_->Read("p.txt"), std::string("a\r\nb\r\n"));
     QCOMPARE(MemoLines(), QStringList{U("Всего уникальных адр. прокси 2")});
 }
@@ -178,9 +172,9 @@ void QueueGuiTest::goodProxiesComeFromFinishedDownloads() {
     window_ = &fixture_->OpenIn(QString::fromStdU16String(exeFolder.u16string()));
     data_->Write("default.wjr", JoinLinesCrLf(kFinishedQueue));
     NameFiles("default.wjr", "p.txt");
-    EnabledRecorder recorder(*window_->ButtonGoodProxy);
+    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonGoodProxy"));
 
-    window_->ButtonGoodProxy->click();
+    Control<QPushButton>(window_, "ButtonGoodProxy")->click();
 
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
@@ -209,11 +203,11 @@ void QueueGuiTest::missingFilesLogOnlyTheStartLines() {
     QFETCH(QStringList, expected);
     NameFiles("none.wjr", "none.txt");
 
-    Button(button).click();
+    Control<QPushButton>(window_, button)->click();
 
     QCOMPARE(MemoLines(), expected);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
-    QVERIFY(Button(button).isEnabled());
+    QVERIFY(Control<QPushButton>(window_, button)->isEnabled());
     QVERIFY(std::filesystem::is_empty(NativePath(data_->Path())));
     QVERIFY(!FileExists(fixture_->exeFolder.File("temp.txt")));
 }
@@ -276,15 +270,15 @@ void QueueGuiTest::failuresShowTheErrorBoxAndGiveTheButtonBack() {
     if (!folderInTheWay.isEmpty()) data_->Write(FromQt(folderInTheWay) + "/keep", "x");
     NameFiles(queueName, proxyName);
     const bool framed = button == "ButtonProxiIn" || button == "ButtonGoodProxy";
-    EnabledRecorder recorder(Button(button));
+    EnabledRecorder recorder(*Control<QPushButton>(window_, button));
 
-    Button(button).click();
+    Control<QPushButton>(window_, button)->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY2(fixture_->dialogs.errors.first().contains(errorNames),
              qPrintable(fixture_->dialogs.errors.first()));
     QCOMPARE(recorder.states, (framed ? QList<bool>{false, true} : QList<bool>{}));
-    QVERIFY(Button(button).isEnabled());
+    QVERIFY(Control<QPushButton>(window_, button)->isEnabled());
     QCOMPARE(MemoLines(), expected);
     QCOMPARE(data_->Read(FromQt(queueName)), queue);
 }

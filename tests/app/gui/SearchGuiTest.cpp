@@ -18,26 +18,22 @@
 #include "RecordingShell.h"
 #include "WindowFixture.h"
 #include "app/LogView.h"
-#include "app/ResultListModel.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
 
 using namespace vorlat;
+using vorlat::test::CatalogueWindowFixture;
 using vorlat::test::Column;
-using vorlat::test::TempFolder;
+using vorlat::test::Control;
+using vorlat::test::Row;
 using vorlat::test::U;
-using vorlat::test::WindowFixture;
 
 namespace {
 
-const char* const kHeader =
-    "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","
-    "\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n";
-
-std::string Record(const char* title, const char* md5, const char* tth, const char* file) {
-    return std::string("\"") + title + "\",\"Автор\",\"2001\",\"i\",\"10\",\"5\",\"c\",\"" + md5 +
-           "\",\"e\",\"" + tth + "\",\"pdf\",\"" + file + "\"\r\n";
+Row Record(const char* title, const char* md5, const char* tth, const char* file) {
+    return {
+        .md5 = md5, .tth = tth, .filename = file, .size = "5", .title = title, .author = "Автор"};
 }
 
 }  // namespace
@@ -61,32 +57,29 @@ private slots:
 
 private:
     void Search(const QString& expression);
+    QString Status() const { return Control<QLabel>(window_, "StatusPanel1")->text(); }
 
-    std::unique_ptr<WindowFixture> fixture_;
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<CatalogueWindowFixture> fixture_;
+    test::TempFolder* data_ = nullptr;
     TFormVorlat* window_ = nullptr;
 };
 
 void SearchGuiTest::init() {
-    fixture_ = std::make_unique<WindowFixture>();
-    data_ = std::make_unique<TempFolder>();
-    data_->Write("csv/a.csv", std::string(kHeader) +
-                                  Record("Линейная алгебра", "AAA1", "TTHA", "1/a.pdf") +
-                                  Record("Algebra Linear", "BBB2", "TTHB", "2/b.pdf") +
-                                  Record("Topology", "CCC3", "TTHC", "3/c.pdf"));
-    window_ = &fixture_->Open();
-    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
-    window_->EditExt->setText("");
+    fixture_ = std::make_unique<CatalogueWindowFixture>();
+    data_ = &fixture_->data;
+    window_ = &fixture_->OpenOn({Record("Линейная алгебра", "AAA1", "TTHA", "1/a.pdf"),
+                                 Record("Algebra Linear", "BBB2", "TTHB", "2/b.pdf"),
+                                 Record("Topology", "CCC3", "TTHC", "3/c.pdf")});
+    Control<QLineEdit>(window_, "EditExt")->setText("");
 }
 
 void SearchGuiTest::cleanup() {
     fixture_.reset();
-    data_.reset();
 }
 
 void SearchGuiTest::Search(const QString& expression) {
-    window_->EditPoisk->setText(expression);
-    window_->ButtonLG->click();
+    Control<QLineEdit>(window_, "EditPoisk")->setText(expression);
+    Control<QPushButton>(window_, "ButtonLG")->click();
 }
 
 void SearchGuiTest::loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth_data() {
@@ -107,88 +100,91 @@ void SearchGuiTest::loadsOnTheFirstSearchOnlyAndFindsByWordsPhraseMd5AndTth() {
     QFETCH(QString, expression);
     QFETCH(QStringList, md5s);
     Search(expression);
-    QCOMPARE(Column(window_->Results->ListBoxMD5), md5s);
-    QCOMPARE(window_->StatusPanel1->text(), U("3 из 3 найдено %1").arg(md5s.size()));
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), md5s.size());
-    QVERIFY(window_->ButtonLG->isEnabled());
+    QCOMPARE(Column(window_, "ListBoxMD5"), md5s);
+    QCOMPARE(Status(), U("3 из 3 найдено %1").arg(md5s.size()));
+    QCOMPARE(Control<QListView>(window_, "ListBoxFind")->model()->rowCount(), md5s.size());
+    QVERIFY(Control<QPushButton>(window_, "ButtonLG")->isEnabled());
 
     // Loaded once: a record added to the index now is not seen by the next search.
-    data_->Write("csv/b.csv", std::string(kHeader) + Record("Extra", "EEE5", "TTHE", "5/e.pdf"));
+    data_->Write("csv/b.csv", test::Csv({Record("Extra", "EEE5", "TTHE", "5/e.pdf")}));
     Search("");
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 void SearchGuiTest::searchInFoundAndTheLocalFileFilters() {
     Search("BBB2");
-    window_->EditPoisk->setText("BBB2");
-    window_->ButtonPoiskInFind->click();  // titles only: the MD5 is not among them
-    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
-    QCOMPARE(window_->StatusPanel1->text(), QString("1/1"));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("BBB2");
+    Control<QPushButton>(window_, "ButtonPoiskInFind")
+        ->click();  // titles only: the MD5 is not among them
+    QCOMPARE(Column(window_, "ListBoxMD5"), QStringList{});
+    QCOMPARE(Status(), QString("1/1"));
 
     // a.pdf lies under both roots, b.pdf under the second only, c.pdf nowhere.
     data_->Write("root1/1/a.pdf", "x");
     data_->Write("root2/1/a.pdf", "x");
     data_->Write("root2/2/b.pdf", "x");
-    window_->ListBoxRootLG->addItem(ToQt(data_->File("root1")));
-    window_->ListBoxRootLG->addItem(ToQt(data_->File("root2")));
+    Control<QListWidget>(window_, "ListBoxRootLG")->addItem(fixture_->Path("root1"));
+    Control<QListWidget>(window_, "ListBoxRootLG")->addItem(fixture_->Path("root2"));
     Search("");
-    window_->ButtonTestFilesYes->click();
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2"}));
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", "2/b.pdf"}));
-    window_->ButtonTestFilesNo->click();
-    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
+    Control<QPushButton>(window_, "ButtonTestFilesYes")->click();
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"AAA1", "BBB2"}));
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), (QStringList{"1/a.pdf", "2/b.pdf"}));
+    Control<QPushButton>(window_, "ButtonTestFilesNo")->click();
+    QCOMPARE(Column(window_, "ListBoxMD5"), QStringList{});
     Search("");
-    window_->ButtonTestFilesNo->click();
-    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{"TTHC"});
-    QCOMPARE(window_->StatusPanel1->text(), QString("3/3"));
+    Control<QPushButton>(window_, "ButtonTestFilesNo")->click();
+    QCOMPARE(Column(window_, "ListBoxTTH"), QStringList{"TTHC"});
+    QCOMPARE(Status(), QString("3/3"));
 }
 
 void SearchGuiTest::detailsByClickAndKeyboardAndDeleteKeepsTheViewsAligned() {
     Search("");
-    QListView* list = window_->Results->ListBoxFind;
+    QListView* list = Control<QListView>(window_, "ListBoxFind");
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualRect(list->model()->index(1, 0)).center());
-    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n'),
+    QCOMPARE(Control<QPlainTextEdit>(window_, "MemoFulN")->toPlainText().split('\n'),
              (QStringList{"Algebra Linear " + U("Автор") + " 2001 10", "2/b.pdf", "MD5:BBB2",
                           "TTH:TTHB", "Size:5"}));
-    QCOMPARE(window_->Results->ListBoxMD5->currentIndex().row(), 1);
+    QCOMPARE(Control<QListView>(window_, "ListBoxMD5")->currentIndex().row(), 1);
 
     // The keyboard moves the current row and the details follow.
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').value(2), QString("MD5:CCC3"));
-    QCOMPARE(window_->Results->ListBoxTTH->currentIndex().row(), 2);
+    QCOMPARE(Control<QPlainTextEdit>(window_, "MemoFulN")->toPlainText().split('\n').value(2),
+             QString("MD5:CCC3"));
+    QCOMPARE(Control<QListView>(window_, "ListBoxTTH")->currentIndex().row(), 2);
 
     // Del removes the selected hit from all five views and empties the details.
     QTest::keyClick(list, Qt::Key_Up);
     QTest::keyClick(list, Qt::Key_Delete);
-    QCOMPARE(window_->Results->MemoFulN->toPlainText(), QString());
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "CCC3"}));
-    QCOMPARE(Column(window_->Results->ListBoxSize), (QStringList{"5", "5"}));
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", "3/c.pdf"}));
-    QCOMPARE(Column(window_->Results->ListBoxFind).size(), 2);
+    QCOMPARE(Control<QPlainTextEdit>(window_, "MemoFulN")->toPlainText(), QString());
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"AAA1", "CCC3"}));
+    QCOMPARE(Column(window_, "ListBoxSize"), (QStringList{"5", "5"}));
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), (QStringList{"1/a.pdf", "3/c.pdf"}));
+    QCOMPARE(Column(window_, "ListBoxFind").size(), 2);
 }
 
 void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     // Enough lines that the load takes a while and shows its progress, and so pumps, in the
     // middle of the file; the window paints at most every 15 ms.
     constexpr int kLines = 30000;
-    std::string csv = kHeader;
+    std::vector<Row> records;
     for (int i = 0; i < kLines; ++i)
-        csv += Record("Book", std::to_string(i).insert(0, 1, 'M').c_str(),
-                      std::to_string(kLines - i).insert(0, 1, 'T').c_str(), "f");
-    data_->Write("csv/a.csv", csv);
-    window_->ButtonStop->click();  // a Stop before the load does not count
+        records.push_back(Record("Book", std::to_string(i).insert(0, 1, 'M').c_str(),
+                                 std::to_string(kLines - i).insert(0, 1, 'T').c_str(), "f"));
+    data_->Write("csv/a.csv", test::Csv(records));
+    QPushButton* stop = Control<QPushButton>(window_, "ButtonStop");
+    stop->click();  // a Stop before the load does not count
     // The Stop button is pressed while the load pumps messages in the middle of the file.
     // Meanwhile the commands that would change the rows under the load are disabled.
-    ResultsPanel& results = *window_->Results;
-    const std::vector<QObject*> rowCommands = {
-        window_->ButtonLG,           window_->ButtonPR,           window_->ButtonLgToPR,
-        window_->ButtonTestFilesYes, window_->ButtonTestFilesNo,  window_->ButtonPoiskInFind,
-        results.ListBoxFDelFromList, results.ListBoxFDOpenDoc,    results.ListBoxFDLoad,
-        results.ListBoxFDLoadHttp,   results.ListBoxFDLoadHttpAll};
+    std::vector<QObject*> rowCommands;
+    for (const char* name :
+         {"ButtonLG", "ButtonPR", "ButtonLgToPR", "ButtonTestFilesYes", "ButtonTestFilesNo",
+          "ButtonPoiskInFind", "ListBoxFDelFromList", "ListBoxFDOpenDoc", "ListBoxFDLoad",
+          "ListBoxFDLoadHttp", "ListBoxFDLoadHttpAll"})
+        rowCommands.push_back(Control<QObject>(window_, name));
     const auto enabled = [&] {
         QStringList names;
         for (QObject* command : rowCommands)
@@ -198,11 +194,12 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     bool pressed = false;
     QStringList enabledDuringTheLoad;
     QTimer poll;
+    const QLabel* status = Control<QLabel>(window_, "StatusPanel1");
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!pressed && window_->StatusPanel1->text().startsWith(" Load... ")) {
+        if (!pressed && status->text().startsWith(" Load... ")) {
             pressed = true;
             enabledDuringTheLoad = enabled();
-            window_->ButtonStop->click();
+            stop->click();
         }
     });
     poll.start(0);
@@ -210,7 +207,7 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
     poll.stop();
     QCOMPARE(enabledDuringTheLoad, QStringList{});
     QCOMPARE(enabled().size(), int(rowCommands.size()));
-    const int kept = window_->Results->ListBoxMD5->model()->rowCount();
+    const int kept = Control<QListView>(window_, "ListBoxMD5")->model()->rowCount();
     QVERIFY2(pressed && kept >= 1000 && kept < kLines, qPrintable(QString::number(kept)));
     // The TTH index is sorted over the records kept.
     const auto& index = window_->Catalog().LgTTHIndex;
@@ -223,33 +220,33 @@ void SearchGuiTest::stopDuringALoadKeepsTheRecordsReadSoFar() {
 void SearchGuiTest::aFirstFileWithoutTheColumnsLoadsNothing() {
     data_->Write("csv/0.csv", "\"Title\",\"MD5\"\r\n\"x\",\"y\"\r\n");
     Search("");
-    QCOMPARE(Column(window_->Results->ListBoxMD5), QStringList{});
-    QCOMPARE(window_->MemoLog->toPlainText(),
-             U("Нет нужных полей в файле *.csv! ") + ToQt(data_->File("csv/0.csv")));
-    QCOMPARE(window_->StatusPanel1->text(), U("0 из 0 найдено 0"));
+    QCOMPARE(Column(window_, "ListBoxMD5"), QStringList{});
+    QCOMPARE(Control<LogView>(window_, "MemoLog")->toPlainText(),
+             U("Нет нужных полей в файле *.csv! ") + fixture_->Path("csv/0.csv"));
+    QCOMPARE(Status(), U("0 из 0 найдено 0"));
     QVERIFY(window_->Catalog().Empty());
 
     // A load that kept nothing is made again by the next search, once the file is mended.
-    data_->Write("csv/0.csv", kHeader);
+    data_->Write("csv/0.csv", test::kHeader + "\r\n");
     Search("");
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 // The lists are cleared by a search only: a first load that ends in the error box leaves the
 // share search's rows where they were.
 void SearchGuiTest::aFailedFirstLoadLeavesTheRowsOnScreen() {
     data_->Write("HashIndex.xml", "<File Name=\"/share/a.pdf\" Root=\"TTHA\"/>\r\n");
-    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
-    window_->EditPoisk->setText("");
-    window_->ButtonPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{"/share/a.pdf"});
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(fixture_->Path("HashIndex.xml"));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("");
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), QStringList{"/share/a.pdf"});
 
     // A record with too few fields ends the load in the error box.
-    data_->Write("csv/a.csv", std::string(kHeader) + "\"x\",\"y\"\r\n");
+    data_->Write("csv/a.csv", test::kHeader + "\r\n\"x\",\"y\"\r\n");
     Search("");
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{"/share/a.pdf"});
-    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{"TTHA"});
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), QStringList{"/share/a.pdf"});
+    QCOMPARE(Column(window_, "ListBoxTTH"), QStringList{"TTHA"});
 }
 
 void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
@@ -263,21 +260,21 @@ void SearchGuiTest::shareSearchShowsSharedFilesUnderTheirOwnNames() {
                      "\" TimeStamp=\"1\" Root=\"TTHG\"/>\r\n"
                      "<File Name=\"/share/Tom &amp; Jerry.pdf\" TimeStamp=\"2\" Root=\"TTHT\"/>\r\n"
                      "</HashStore>\r\n");
-    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
-    window_->EditPoisk->setText("");
-    window_->ButtonPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles),
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(fixture_->Path("HashIndex.xml"));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("");
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Column(window_, "ListBoxNameFiles"),
              (QStringList{QString::fromUtf8(godel.c_str()), "/share/Tom & Jerry.pdf"}));
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"", ""}));
-    QCOMPARE(Column(window_->Results->ListBoxTTH), (QStringList{"TTHG", "TTHT"}));
-    QCOMPARE(window_->StatusPanel1->text(), U("2 из 2 найдено 2"));
-    QVERIFY(window_->ButtonPR->isEnabled());
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"", ""}));
+    QCOMPARE(Column(window_, "ListBoxTTH"), (QStringList{"TTHG", "TTHT"}));
+    QCOMPARE(Status(), U("2 из 2 найдено 2"));
+    QVERIFY(Control<QPushButton>(window_, "ButtonPR")->isEnabled());
 
     // The index is read once; a search by a word of a name decoded from "&amp;".
     data_->Write("HashIndex.xml", "");
-    window_->EditPoisk->setText("tom_&_jerry");
-    window_->ButtonPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxFind), QStringList{"/share/Tom & Jerry.pdf"});
+    Control<QLineEdit>(window_, "EditPoisk")->setText("tom_&_jerry");
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Column(window_, "ListBoxFind"), QStringList{"/share/Tom & Jerry.pdf"});
 }
 
 // A shared file whose name the index writes with "&amp;" and with a letter 1251 lacks is found,
@@ -293,13 +290,14 @@ void SearchGuiTest::sharedFileWithAnAmpersandIsOpened() {
     std::string escaped;
     for (char8_t c : name) escaped += c == u8'&' ? std::string("&amp;") : std::string(1, char(c));
     data_->Write("HashIndex.xml", "<File Name=\"" + escaped + "\" Root=\"TTHJ\"/>\r\n");
-    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
-    window_->EditPoisk->setText("tom_&");
-    window_->ButtonPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles),
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(fixture_->Path("HashIndex.xml"));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("tom_&");
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Column(window_, "ListBoxNameFiles"),
              QStringList{QString::fromStdU16String(file.u16string())});
-    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(0, 0));
-    window_->Results->ListBoxFDOpenDoc->trigger();
+    QListView* list = Control<QListView>(window_, "ListBoxFind");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    Control<QAction>(window_, "ListBoxFDOpenDoc")->trigger();
     QCOMPARE(shell.opened, std::vector<std::filesystem::path>{file});
 }
 
@@ -307,50 +305,52 @@ void SearchGuiTest::plusLinksHitsToExistingSharedCopies() {
     const std::string copy = data_->Write("share/Алгебра.pdf", "x");
     data_->Write("HashIndex.xml", "<File Name=\"" + Cp1251ToUtf8(copy) + "\" Root=\"TTHB\"/>\r\n" +
                                       "<File Name=\"/nowhere/c.pdf\" Root=\"TTHC\"/>\r\n");
-    window_->EditHashIndex->setText(ToQt(data_->File("HashIndex.xml")));
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(fixture_->Path("HashIndex.xml"));
     data_->Write("root/1/a.pdf", "x");
-    window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
+    Control<QListWidget>(window_, "ListBoxRootLG")->addItem(fixture_->Path("root"));
     Search("");
     for (int run = 0; run < 2; ++run) {
-        window_->ButtonLgToPR->click();
-        QCOMPARE(Column(window_->Results->ListBoxFind).value(1),
+        Control<QPushButton>(window_, "ButtonLgToPR")->click();
+        QCOMPARE(Column(window_, "ListBoxFind").value(1),
                  "  Algebra Linear " + U("Автор") + " 2001 10");
-        QCOMPARE(Column(window_->Results->ListBoxNameFiles),
+        QCOMPARE(Column(window_, "ListBoxNameFiles"),
                  (QStringList{"1/a.pdf", ToQt(copy), "3/c.pdf"}));
-        QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено2 из 3"));
+        QCOMPARE(Status(), U("в шаре найдено2 из 3"));
     }
-    QCOMPARE(Column(window_->Results->ListBoxMD5), (QStringList{"AAA1", "BBB2", "CCC3"}));
+    QCOMPARE(Column(window_, "ListBoxMD5"), (QStringList{"AAA1", "BBB2", "CCC3"}));
 }
 
 void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
     test::RecordingShell shell;
     window_->SetShell(shell);
     const std::string client = data_->Write("dc/client", "");
-    window_->EditPathDC->setText(ToQt(client));
-    window_->CBoxMirrorLG->clear();
-    window_->CBoxMirrorLG->addItem("http://m/get?md5=");
-    window_->CBoxMirrorLG->setCurrentIndex(0);
+    Control<QLineEdit>(window_, "EditPathDC")->setText(ToQt(client));
+    QComboBox* mirrors = Control<QComboBox>(window_, "CBoxMirrorLG");
+    mirrors->clear();
+    mirrors->addItem("http://m/get?md5=");
+    mirrors->setCurrentIndex(0);
     const std::string copy = data_->Write("root/2/b.pdf", "x");
-    window_->ListBoxRootLG->addItem(ToQt(data_->File("root")));
+    Control<QListWidget>(window_, "ListBoxRootLG")->addItem(fixture_->Path("root"));
     Search("");
-    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(1, 0));
+    QListView* list = Control<QListView>(window_, "ListBoxFind");
+    list->setCurrentIndex(list->model()->index(1, 0));
 
-    window_->Results->ListBoxFDLoad->trigger();
+    Control<QAction>(window_, "ListBoxFDLoad")->trigger();
     QCOMPARE(shell.started.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(shell.started[0].arguments.at(0)),
              QString("magnet:?xt=urn:tree:tiger:TTHB&xl=5&dn=2%2Fb%2Epdf"));
-    QCOMPARE(window_->Results->MemoFulN->toPlainText().split('\n').size(), 4);
+    QCOMPARE(Control<QPlainTextEdit>(window_, "MemoFulN")->toPlainText().split('\n').size(), 4);
 
     // Both address commands leave the memo's whole text selected, as it was copied.
-    QPlainTextEdit& memo = *window_->Results->MemoFulN;
-    window_->Results->ListBoxFDLoadHttp->trigger();
+    QPlainTextEdit& memo = *Control<QPlainTextEdit>(window_, "MemoFulN");
+    Control<QAction>(window_, "ListBoxFDLoadHttp")->trigger();
     QCOMPARE(shell.clipboard, std::vector<std::string>{"http://m/get?md5=BBB2\r\n"});
     QCOMPARE(memo.textCursor().selectedText(), QString("http://m/get?md5=BBB2"));
     // The first of all addresses is the row selected on the MD5 page.
-    QListView& md5 = *window_->Results->ListBoxMD5;
+    QListView& md5 = *Control<QListView>(window_, "ListBoxMD5");
     md5.setCurrentIndex(md5.model()->index(2, md5.modelColumn()));
     memo.moveCursor(QTextCursor::End);
-    window_->Results->ListBoxFDLoadHttpAll->trigger();
+    Control<QAction>(window_, "ListBoxFDLoadHttpAll")->trigger();
     const QStringList all = QString::fromStdString(shell.clipboard.back()).split("\r\n");
     QCOMPARE(all, (QStringList{"http://m/get?md5=CCC3", "http://m/get?md5=AAA1",
                                "http://m/get?md5=BBB2", "http://m/get?md5=CCC3", ""}));
@@ -358,7 +358,6 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
 
     // A double click opens the copy under the root folder with the program for its type.
     shell.associations[".pdf"] = "/usr/bin/reader";
-    QListView* list = window_->Results->ListBoxFind;
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_));
     const QPoint second = list->visualRect(list->model()->index(1, 0)).center();

@@ -13,11 +13,13 @@
 
 #include "GuiTestHelpers.h"
 #include "WindowFixture.h"
+#include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
 #include "app/WidgetAppearance.h"
 #include "platform/Files.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
 using vorlat::test::WindowFixture;
@@ -73,34 +75,38 @@ void SettingsTabGuiTest::cleanup() {
 }
 
 QList<QListView*> SettingsTabGuiTest::ResultViews() const {
-    return {window_->Results->ListBoxFind, window_->Results->ListBoxNameFiles,
-            window_->Results->ListBoxMD5, window_->Results->ListBoxTTH,
-            window_->Results->ListBoxSize};
+    return {Control<QListView>(window_, "ListBoxFind"),
+            Control<QListView>(window_, "ListBoxNameFiles"),
+            Control<QListView>(window_, "ListBoxMD5"), Control<QListView>(window_, "ListBoxTTH"),
+            Control<QListView>(window_, "ListBoxSize")};
 }
 
 QStringList SettingsTabGuiTest::Mirrors() const {
+    const QComboBox* box = Control<QComboBox>(window_, "CBoxMirrorLG");
     QStringList mirrors;
-    for (int i = 0; i < window_->CBoxMirrorLG->count(); ++i)
-        mirrors << window_->CBoxMirrorLG->itemText(i);
+    for (int i = 0; i < box->count(); ++i) mirrors << box->itemText(i);
     return mirrors;
 }
 
 void SettingsTabGuiTest::SetMirrors(const QStringList& mirrors) {
-    window_->CBoxMirrorLG->clear();
-    window_->CBoxMirrorLG->addItems(mirrors);
-    window_->CBoxMirrorLG->setCurrentIndex(mirrors.size() > 1 ? 1 : 0);
+    QComboBox* box = Control<QComboBox>(window_, "CBoxMirrorLG");
+    box->clear();
+    box->addItems(mirrors);
+    box->setCurrentIndex(mirrors.size() > 1 ? 1 : 0);
 }
 
 void SettingsTabGuiTest::addRootFolderStartsAtTheLastRowAndAllowsRepeats() {
     const QString first = ToQt(data_->Path());
     dialogs_->folderAnswers = {std::nullopt, first, first, std::nullopt};
+    auto* add = Control<QPushButton>(window_, "ButtonAddRootLG");
+    auto* list = Control<QListWidget>(window_, "ListBoxRootLG");
 
-    window_->ButtonAddRootLG->click();  // cancelled
-    QCOMPARE(window_->ListBoxRootLG->count(), 0);
-    window_->ButtonAddRootLG->click();
-    window_->ButtonAddRootLG->click();  // the same folder again
-    window_->ListBoxRootLG->addItem(ToQt(data_->File("not there")));
-    window_->ButtonAddRootLG->click();  // cancelled
+    add->click();  // cancelled
+    QCOMPARE(list->count(), 0);
+    add->click();
+    add->click();  // the same folder again
+    list->addItem(ToQt(data_->File("not there")));
+    add->click();  // cancelled
 
     QCOMPARE(window_->RootFolders(),
              (std::vector<std::string>{data_->Path(), data_->Path(), data_->File("not there")}));
@@ -112,23 +118,24 @@ void SettingsTabGuiTest::addRootFolderStartsAtTheLastRowAndAllowsRepeats() {
 }
 
 void SettingsTabGuiTest::deleteAndClearRootFolders() {
-    QListWidget& list = *window_->ListBoxRootLG;
+    QListWidget& list = *Control<QListWidget>(window_, "ListBoxRootLG");
+    auto* remove = Control<QPushButton>(window_, "ButtonDelRootLG");
     list.addItems({"a", "b", "c"});
     list.setCurrentRow(-1);
-    window_->ButtonDelRootLG->click();  // nothing selected
+    remove->click();  // nothing selected
     QCOMPARE(list.count(), 3);
     list.setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    window_->ButtonDelRootLG->click();  // a current row that is not selected
+    remove->click();  // a current row that is not selected
     QCOMPARE(list.count(), 3);
     list.setCurrentRow(1);
-    window_->ButtonDelRootLG->click();
+    remove->click();
     QCOMPARE(window_->RootFolders(), (std::vector<std::string>{"a", "c"}));
     // Only the selected folder goes: a second click finds none selected.
     QVERIFY(list.selectedItems().isEmpty());
-    window_->ButtonDelRootLG->click();
+    remove->click();
     QCOMPARE(window_->RootFolders(), (std::vector<std::string>{"a", "c"}));
-    window_->ButtonClearRootLG->click();
-    QCOMPARE(window_->ListBoxRootLG->count(), 0);
+    Control<QPushButton>(window_, "ButtonClearRootLG")->click();
+    QCOMPARE(list.count(), 0);
     QVERIFY(dialogs_->requests.empty());
 }
 
@@ -144,8 +151,8 @@ void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder_data() {
 void SettingsTabGuiTest::folderPickersStartAtTheEditsFolder() {
     QFETCH(QString, button);
     QFETCH(QString, edit);
-    auto* line = window_->findChild<QLineEdit*>(edit);
-    auto* push = window_->findChild<QPushButton*>(button);
+    auto* line = Control<QLineEdit>(window_, edit);
+    auto* push = Control<QPushButton>(window_, button);
     const QString folder = ToQt(data_->Path());
     line->setText(folder);
     dialogs_->folderAnswers = {std::nullopt, ToQt(data_->File("chosen"))};
@@ -186,8 +193,8 @@ void SettingsTabGuiTest::filePickersFillTheirEdit() {
     QFETCH(QString, button);
     QFETCH(QString, edit);
     QFETCH(QString, kind);
-    auto* line = window_->findChild<QLineEdit*>(edit);
-    auto* push = window_->findChild<QPushButton*>(button);
+    auto* line = Control<QLineEdit>(window_, edit);
+    auto* push = Control<QPushButton>(window_, button);
     line->setText("earlier");
     auto& answers = kind == "save" ? dialogs_->saveAnswers : dialogs_->openAnswers;
     answers = {std::nullopt, QString("/x/chosen.file")};
@@ -202,14 +209,14 @@ void SettingsTabGuiTest::filePickersFillTheirEdit() {
 
 void SettingsTabGuiTest::saveDialogOffersTheNameChosenLastThroughEitherButton() {
     dialogs_->saveAnswers = {QString("/x/list.txt"), std::nullopt, QString("/x/proxy.txt")};
-    window_->ButtonGetNameFileZadan->click();
-    window_->ButtonGetFileNameProxy->click();
-    window_->ButtonGetFileNameWjr->click();
-    window_->ButtonGetNameFileZadan->click();
+    Control<QPushButton>(window_, "ButtonGetNameFileZadan")->click();
+    Control<QPushButton>(window_, "ButtonGetFileNameProxy")->click();
+    Control<QPushButton>(window_, "ButtonGetFileNameWjr")->click();
+    Control<QPushButton>(window_, "ButtonGetNameFileZadan")->click();
     QCOMPARE(dialogs_->requests[1].start, QString("/x/list.txt"));
     QCOMPARE(dialogs_->requests[2].start, QString());  // the queue dialog is another one
     QCOMPARE(dialogs_->requests[3].start, QString("/x/list.txt"));
-    QCOMPARE(window_->EditFileNameProxy->text(), QString());
+    QCOMPARE(Control<QLineEdit>(window_, "EditFileNameProxy")->text(), QString());
 }
 
 void SettingsTabGuiTest::sharePickerOffersAnInstalledClientsDataUntilAFileIsChosen() {
@@ -222,7 +229,7 @@ void SettingsTabGuiTest::sharePickerOffersAnInstalledClientsDataUntilAFileIsChos
     qputenv("APPDATA", appData.path().toUtf8());
     dialogs_->openAnswers = {std::nullopt, QString("/x/files.xml.bz2"), std::nullopt};
 
-    auto* pick = window_->findChild<QPushButton*>("ButtonGetHashIndex");
+    auto* pick = Control<QPushButton>(window_, "ButtonGetHashIndex");
     for (int click = 0; click < 3; ++click) pick->click();
     qputenv("APPDATA", savedAppData);
 
@@ -241,26 +248,27 @@ void SettingsTabGuiTest::fontReachesAllFiveResultViews_data() {
 
 void SettingsTabGuiTest::fontReachesAllFiveResultViews() {
     QFETCH(bool, byPopup);
-    const QFont before = window_->Results->ListBoxFind->font();
+    const ResultsPanel& results = *Control<ResultsPanel>(window_, "ResultsPanel");
+    const QFont before = Control<QListView>(window_, "ListBoxFind")->font();
     QFont chosen("DejaVu Serif");
     chosen.setPointSize(17);
     chosen.setItalic(true);
     dialogs_->fontAnswers = {std::nullopt, chosen};
     auto trigger = [&] {
         if (byPopup)
-            window_->Results->ListBoxFSFont->trigger();
+            Control<QAction>(window_, "ListBoxFSFont")->trigger();
         else
-            window_->ButtonFontListBoxFind->click();
+            Control<QPushButton>(window_, "ButtonFontListBoxFind")->click();
     };
 
     trigger();
-    QCOMPARE(window_->Results->ListBoxFind->font(), before);  // cancelled
+    QCOMPARE(Control<QListView>(window_, "ListBoxFind")->font(), before);  // cancelled
     trigger();
     QCOMPARE(dialogs_->fontStarts[0], before);
-    QCOMPARE(window_->Results->ListBoxFindFont().size, 17);
+    QCOMPARE(results.ListBoxFindFont().size, 17);
     for (QListView* view : ResultViews()) {
         QCOMPARE(view->font().family(), QString("DejaVu Serif"));
-        QCOMPARE(view->font(), QFontFromSpec(window_->Results->ListBoxFindFont()));
+        QCOMPARE(view->font(), QFontFromSpec(results.ListBoxFindFont()));
         QVERIFY(view->font().italic());
     }
 }
@@ -268,17 +276,18 @@ void SettingsTabGuiTest::fontReachesAllFiveResultViews() {
 void SettingsTabGuiTest::colourDialogStartsWithTheColourConfirmedLast() {
     dialogs_->colorAnswers = {QColor(10, 20, 30), std::nullopt, QColor(200, 100, 50)};
 
-    window_->ButtonColorListBoxFind->click();
-    window_->ButtonColorMemoFulN->click();  // cancelled
-    window_->Results->ListBoxFSBackground->trigger();
+    Control<QPushButton>(window_, "ButtonColorListBoxFind")->click();
+    Control<QPushButton>(window_, "ButtonColorMemoFulN")->click();  // cancelled
+    Control<QAction>(window_, "ListBoxFSBackground")->trigger();
 
     QCOMPARE(dialogs_->colorStarts,
              (std::vector<QColor>{Qt::black, QColor(10, 20, 30), QColor(10, 20, 30)}));
     for (QListView* view : ResultViews())
         QCOMPARE(view->palette().color(QPalette::Base), QColor(200, 100, 50));
-    QCOMPARE(window_->Results->MemoFulN->palette().color(QPalette::Base),
-             ColorFromNumber(window_->Results->MemoFulNColor()));
-    QCOMPARE(window_->Results->ListBoxFindColor(), NumberFromColor(QColor(200, 100, 50)));
+    const ResultsPanel& results = *Control<ResultsPanel>(window_, "ResultsPanel");
+    QCOMPARE(Control<QPlainTextEdit>(window_, "MemoFulN")->palette().color(QPalette::Base),
+             ColorFromNumber(results.MemoFulNColor()));
+    QCOMPARE(results.ListBoxFindColor(), NumberFromColor(QColor(200, 100, 50)));
 }
 
 void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo_data() {
@@ -291,11 +300,11 @@ void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo_data() {
 // as offered keeps its number, so a system colour stays one.
 void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo() {
     QFETCH(QString, button);
-    ResultsPanel& results = *window_->Results;
+    ResultsPanel& results = *Control<ResultsPanel>(window_, "ResultsPanel");
     const bool lists = button == "ButtonFontListBoxFind";
     const auto stored = [&] { return lists ? results.ListBoxFindFont() : results.MemoFulNFont(); };
     const QList<QListView*> views = ResultViews();
-    std::vector<QWidget*> shown{results.MemoFulN};
+    std::vector<QWidget*> shown{Control<QPlainTextEdit>(window_, "MemoFulN")};
     if (lists) shown.assign(views.begin(), views.end());
     const FontSpec before = stored();
     QCOMPARE(before.color, kSystemColorWindowText);
@@ -303,7 +312,7 @@ void SettingsTabGuiTest::fontDialogChoosesTheTextColourToo() {
     const QColor red(200, 0, 0);
     dialogs_->fontAnswers = {std::nullopt, QFont("DejaVu Serif"), QFont("DejaVu Serif")};
     dialogs_->fontColorAnswers = {offered, red};
-    auto* press = window_->findChild<QPushButton*>(button);
+    auto* press = Control<QPushButton>(window_, button);
 
     press->click();  // cancelled
     QCOMPARE(stored(), before);
@@ -321,34 +330,35 @@ void SettingsTabGuiTest::memoFontAndColour() {
     chosen.setPointSize(13);
     dialogs_->fontAnswers = {chosen};
     dialogs_->colorAnswers = {QColor(1, 2, 3)};
-    const QFont listFont = window_->Results->ListBoxFind->font();
-    const QFont memoFont = window_->Results->MemoFulN->font();
-    window_->ButtonFontMemoFulN->click();
-    window_->ButtonColorMemoFulN->click();
+    const QPlainTextEdit* memo = Control<QPlainTextEdit>(window_, "MemoFulN");
+    const QFont listFont = Control<QListView>(window_, "ListBoxFind")->font();
+    const QFont memoFont = memo->font();
+    Control<QPushButton>(window_, "ButtonFontMemoFulN")->click();
+    Control<QPushButton>(window_, "ButtonColorMemoFulN")->click();
     QCOMPARE(dialogs_->fontStarts[0], memoFont);  // the memo's own font
-    QCOMPARE(window_->Results->MemoFulNFont().size, 13);
-    QCOMPARE(window_->Results->MemoFulN->font().family(), QString("DejaVu Sans Mono"));
-    QCOMPARE(window_->Results->MemoFulN->palette().color(QPalette::Base), QColor(1, 2, 3));
-    QCOMPARE(window_->Results->ListBoxFind->font(), listFont);
+    QCOMPARE(Control<ResultsPanel>(window_, "ResultsPanel")->MemoFulNFont().size, 13);
+    QCOMPARE(memo->font().family(), QString("DejaVu Sans Mono"));
+    QCOMPARE(memo->palette().color(QPalette::Base), QColor(1, 2, 3));
+    QCOMPARE(Control<QListView>(window_, "ListBoxFind")->font(), listFont);
 }
 
 void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
     SetMirrors({"http://a/get?md5=", "http://b/get?md5="});
-    window_->Results->SetMemoFulNAppearance(window_->Results->MemoFulNFont(),
-                                            NumberFromColor(QColor(9, 8, 7)));
+    ResultsPanel& results = *Control<ResultsPanel>(window_, "ResultsPanel");
+    results.SetMemoFulNAppearance(results.MemoFulNFont(), NumberFromColor(QColor(9, 8, 7)));
     QString shownText;
     QColor shownBackground;
     dialogs_->modalAnswers = {[&](QDialog& dialog) {
-        auto& form = static_cast<TFormEdit&>(dialog);
-        shownText = form.MemoTxt->toPlainText();
-        shownBackground = form.MemoTxt->palette().color(QPalette::Base);
-        form.MemoTxt->setPlainText(U("http://c/get?md5=\nhttp://зеркало/?md5=\n"));
-        form.show();
-        form.ButtonOk->click();
-        return form.result();
+        auto* memo = Control<QPlainTextEdit>(&dialog, "MemoTxt");
+        shownText = memo->toPlainText();
+        shownBackground = memo->palette().color(QPalette::Base);
+        memo->setPlainText(U("http://c/get?md5=\nhttp://зеркало/?md5=\n"));
+        dialog.show();
+        Control<QPushButton>(&dialog, "ButtonOk")->click();
+        return dialog.result();
     }};
 
-    window_->ButtonGetMirrorLG->click();
+    Control<QPushButton>(window_, "ButtonGetMirrorLG")->click();
 
     const QString file = QDir::toNativeSeparators(
         QString::fromStdU16String((window_->WorkFolder() / "MirrorLG.txt").Native().u16string()));
@@ -356,7 +366,7 @@ void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
     QCOMPARE(shownText, QString("http://a/get?md5=\nhttp://b/get?md5=\n"));
     QCOMPARE(shownBackground, QColor(9, 8, 7));
     QCOMPARE(Mirrors(), (QStringList{"http://c/get?md5=", U("http://зеркало/?md5=")}));
-    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(window_, "CBoxMirrorLG")->currentIndex(), 0);
     QCOMPARE(fixture_->Read("MirrorLG.txt"),
              std::string("http://c/get?md5=\r\nhttp://\xE7\xE5\xF0\xEA\xE0\xEB\xEE/?md5=\r\n"));
 }
@@ -364,12 +374,12 @@ void SettingsTabGuiTest::mirrorEditorShowsTheListAndWritesItOnOk() {
 void SettingsTabGuiTest::emptyMirrorMemoGivesAnEmptyList() {
     SetMirrors({"http://a/"});
     dialogs_->modalAnswers = {[](QDialog& dialog) {
-        static_cast<TFormEdit&>(dialog).MemoTxt->clear();
+        Control<QPlainTextEdit>(&dialog, "MemoTxt")->clear();
         return int(QDialog::Accepted);
     }};
-    window_->ButtonGetMirrorLG->click();
+    Control<QPushButton>(window_, "ButtonGetMirrorLG")->click();
     QCOMPARE(Mirrors(), QStringList());
-    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>(window_, "CBoxMirrorLG")->currentIndex(), -1);
     QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string());
 }
 
@@ -385,35 +395,35 @@ void SettingsTabGuiTest::everyWayOfCancellingTheEditorChangesNothing() {
     SetMirrors({"http://a/", "http://b/"});
     fixture_->Write("MirrorLG.txt", "as it was\r\n");
     dialogs_->modalAnswers = {[way](QDialog& dialog) {
-        auto& form = static_cast<TFormEdit&>(dialog);
-        form.MemoTxt->setPlainText("http://changed/");
-        form.show();
-        form.setResult(QDialog::Accepted);  // so that only the cancelling sets Rejected
-        if (way == 0) QTest::keyClick(&form, Qt::Key_Escape);
-        if (way == 1) form.ButtonCancel->click();
-        if (way == 2) form.close();
-        return form.result();
+        Control<QPlainTextEdit>(&dialog, "MemoTxt")->setPlainText("http://changed/");
+        dialog.show();
+        dialog.setResult(QDialog::Accepted);  // so that only the cancelling sets Rejected
+        if (way == 0) QTest::keyClick(&dialog, Qt::Key_Escape);
+        if (way == 1) Control<QPushButton>(&dialog, "ButtonCancel")->click();
+        if (way == 2) dialog.close();
+        return dialog.result();
     }};
 
-    window_->ButtonGetMirrorLG->click();
+    Control<QPushButton>(window_, "ButtonGetMirrorLG")->click();
 
     QCOMPARE(Mirrors(), (QStringList{"http://a/", "http://b/"}));
-    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), 1);
+    QCOMPARE(Control<QComboBox>(window_, "CBoxMirrorLG")->currentIndex(), 1);
     QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string("as it was\r\n"));
-    QVERIFY(window_->FormEdit->ButtonCancel->text().contains('&'));
+    auto* editor = Control<TFormEdit>(window_, "FormEdit");
+    QVERIFY(Control<QPushButton>(editor, "ButtonCancel")->text().contains('&'));
 }
 
 void SettingsTabGuiTest::unwritableMirrorFileShowsTheErrorBox() {
     SetMirrors({"http://a/"});
     fixture_->Write("MirrorLG.txt/in-the-way", "a folder where the file should go");
     dialogs_->modalAnswers = {[](QDialog& dialog) {
-        static_cast<TFormEdit&>(dialog).MemoTxt->setPlainText("http://new/");
+        Control<QPlainTextEdit>(&dialog, "MemoTxt")->setPlainText("http://new/");
         return int(QDialog::Accepted);
     }};
-    window_->ButtonGetMirrorLG->click();
+    Control<QPushButton>(window_, "ButtonGetMirrorLG")->click();
     QCOMPARE(dialogs_->errors.size(), 1);
     QCOMPARE(Mirrors(), QStringList{"http://new/"});
-    QCOMPARE(window_->CBoxMirrorLG->currentIndex(), -1);
+    QCOMPARE(Control<QComboBox>(window_, "CBoxMirrorLG")->currentIndex(), -1);
 }
 
 QTEST_MAIN(SettingsTabGuiTest)

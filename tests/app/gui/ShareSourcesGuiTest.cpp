@@ -3,6 +3,7 @@
 #include <leveldb/db.h>
 #include <sqlite3.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,16 +16,15 @@
 #include "GuiTestHelpers.h"
 #include "RecordingShell.h"
 #include "WindowFixture.h"
-#include "app/ResultListModel.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "share/TthBase32.h"
 
 using namespace vorlat;
+using vorlat::test::CatalogueWindowFixture;
 using vorlat::test::Column;
-using vorlat::test::TempFolder;
+using vorlat::test::Control;
 using vorlat::test::U;
-using vorlat::test::WindowFixture;
 
 namespace {
 
@@ -81,31 +81,37 @@ private:
     // settings name.
     std::string MakeShare(const QString& kind, const std::string& copy);
 
-    std::unique_ptr<WindowFixture> fixture_;
-    std::unique_ptr<TempFolder> data_;
+    std::unique_ptr<CatalogueWindowFixture> fixture_;
+    test::TempFolder* data_ = nullptr;
     TFormVorlat* window_ = nullptr;
 };
 
 void ShareSourcesGuiTest::init() {
-    fixture_ = std::make_unique<WindowFixture>();
-    data_ = std::make_unique<TempFolder>();
-    const std::string header =
-        "\"Title\",\"Author\",\"Year\",\"Identifier\",\"Pages\",\"Filesize\",\"CRC32\",\"MD5\","
-        "\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"\r\n";
-    data_->Write("csv/a.csv",
-                 header +
-                     "\"Topology\",\"A\",\"1\",\"i\",\"1\",\"5\",\"c\",\"AAA1\",\"e\","
-                     "\"TTHA\",\"pdf\",\"1/a.pdf\"\r\n"
-                     "\"Algebra\",\"A\",\"1\",\"i\",\"1\",\"5\",\"c\",\"BBB2\",\"e\",\"" +
-                     kTth + "\",\"pdf\",\"2/b.pdf\"\r\n");
-    window_ = &fixture_->Open();
-    window_->EditDirCSV->setText(ToQt(data_->File("csv")));
-    window_->EditExt->setText("pdf;");
+    fixture_ = std::make_unique<CatalogueWindowFixture>();
+    data_ = &fixture_->data;
+    window_ = &fixture_->OpenOn({
+        {.md5 = "AAA1",
+         .tth = "TTHA",
+         .filename = "1/a.pdf",
+         .size = "5",
+         .title = "Topology",
+         .author = "A",
+         .year = "1",
+         .pages = "1"},
+        {.md5 = "BBB2",
+         .tth = kTth,
+         .filename = "2/b.pdf",
+         .size = "5",
+         .title = "Algebra",
+         .author = "A",
+         .year = "1",
+         .pages = "1"},
+    });
+    Control<QLineEdit>(window_, "EditExt")->setText("pdf;");
 }
 
 void ShareSourcesGuiTest::cleanup() {
     fixture_.reset();
-    data_.reset();
 }
 
 std::string ShareSourcesGuiTest::MakeShare(const QString& kind, const std::string& copy) {
@@ -181,21 +187,22 @@ void ShareSourcesGuiTest::everyClientsShareIsSearchedLinkedAndOpened() {
     const std::string copy = Cp1251ToUtf8(copy1251);
     const std::string share = MakeShare(kind, copy);
     QVERIFY(!share.empty());
-    window_->EditHashIndex->setText(ToQt(share));
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(ToQt(share));
 
-    window_->EditPoisk->setText(U("алгебра"));
-    window_->ButtonPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{ToQt(copy1251)});
-    QCOMPARE(Column(window_->Results->ListBoxTTH), QStringList{QString::fromStdString(kTth)});
+    Control<QLineEdit>(window_, "EditPoisk")->setText(U("алгебра"));
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), QStringList{ToQt(copy1251)});
+    QCOMPARE(Column(window_, "ListBoxTTH"), QStringList{QString::fromStdString(kTth)});
 
-    window_->EditPoisk->setText("");
-    window_->ButtonLG->click();
-    window_->ButtonLgToPR->click();
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), (QStringList{"1/a.pdf", ToQt(copy1251)}));
-    QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено1 из 2"));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("");
+    Control<QPushButton>(window_, "ButtonLG")->click();
+    Control<QPushButton>(window_, "ButtonLgToPR")->click();
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), (QStringList{"1/a.pdf", ToQt(copy1251)}));
+    QCOMPARE(Control<QLabel>(window_, "StatusPanel1")->text(), U("в шаре найдено1 из 2"));
 
-    window_->Results->ListBoxFind->setCurrentIndex(window_->Results->ResultLists->index(1, 0));
-    window_->Results->ListBoxFDOpenDoc->trigger();
+    QListView* list = Control<QListView>(window_, "ListBoxFind");
+    list->setCurrentIndex(list->model()->index(1, 0));
+    Control<QAction>(window_, "ListBoxFDOpenDoc")->trigger();
     QCOMPARE(shell.opened, std::vector<std::filesystem::path>{NativePath(copy1251)});
 }
 
@@ -204,22 +211,22 @@ void ShareSourcesGuiTest::everyClientsShareIsSearchedLinkedAndOpened() {
 void ShareSourcesGuiTest::aStoreTheClientHoldsIsReportedAndLoadedByALaterSearch() {
     const std::string copy = Cp1251ToUtf8(data_->Write("share/b.pdf", "x"));
     const std::string store = MakeShare("FileIndex", copy);
-    window_->EditHashIndex->setText(ToQt(store));
-    window_->EditPoisk->setText("");
+    Control<QLineEdit>(window_, "EditHashIndex")->setText(ToQt(store));
+    Control<QLineEdit>(window_, "EditPoisk")->setText("");
     leveldb::DB* client = nullptr;
     QVERIFY(leveldb::DB::Open(leveldb::Options(), NativePath(store).string(), &client).ok());
 
-    window_->ButtonPR->click();
+    Control<QPushButton>(window_, "ButtonPR")->click();
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY2(fixture_->dialogs.errors[0].contains("close the DC client and try again"),
              qPrintable(fixture_->dialogs.errors[0]));
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{});
-    QVERIFY(window_->ButtonPR->isEnabled());
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), QStringList{});
+    QVERIFY(Control<QPushButton>(window_, "ButtonPR")->isEnabled());
 
     delete client;
-    window_->ButtonPR->click();
+    Control<QPushButton>(window_, "ButtonPR")->click();
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QCOMPARE(Column(window_->Results->ListBoxNameFiles), QStringList{ToQt(copy)});
+    QCOMPARE(Column(window_, "ListBoxNameFiles"), QStringList{ToQt(copy)});
 }
 
 QTEST_MAIN(ShareSourcesGuiTest)

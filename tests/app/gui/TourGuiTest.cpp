@@ -16,6 +16,7 @@
 
 using namespace vorlat;
 using vorlat::test::Column;
+using vorlat::test::Control;
 using vorlat::test::TempFolder;
 using vorlat::test::U;
 using vorlat::test::WindowFixture;
@@ -62,66 +63,69 @@ std::filesystem::path TourGuiTest::Example(const char* name) const {
 }
 
 void TourGuiTest::Search(const QString& expression) {
-    window_->EditPoisk->setText(expression);
-    window_->ButtonLG->click();
+    Control<QLineEdit>(window_, "EditPoisk")->setText(expression);
+    Control<QPushButton>(window_, "ButtonLG")->click();
 }
 
 void TourGuiTest::settingsPointAtTheExamples() {
-    QCOMPARE(window_->EditDirCSV->text(),
+    QCOMPARE(Control<QLineEdit>(window_, "EditDirCSV")->text(),
              QString::fromStdU16String(Example("catalogue").u16string()));
     QCOMPARE(window_->RootFolders(), std::vector<std::string>{FromNativePath(Example("library"))});
 }
 
 void TourGuiTest::firstTabWritesTheDownloadList() {
-    window_->ButtonStart->click();
+    Control<QPushButton>(window_, "ButtonStart")->click();
     const auto list = SplitLines(ReadFileBytes(FilePath::FromNative(Example("download-list.txt"))));
     QCOMPARE(list.size(), std::size_t{148});
     QVERIFY(list[0].starts_with("http://libgen.rs/get?md5="));
-    QVERIFY(window_->MemoLog->toPlainText().endsWith(U("общий размер загрузки63314736406")));
+    QVERIFY(Control<LogView>(window_, "MemoLog")
+                ->toPlainText()
+                .endsWith(U("общий размер загрузки63314736406")));
 }
 
 void TourGuiTest::searchFiltersAndLinksToTheShare() {
+    const QAbstractItemModel* hits = Control<QListView>(window_, "ListBoxFind")->model();
     Search("algebra");
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 45);
-    window_->ButtonTestFilesYes->click();
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 11);
+    QCOMPARE(hits->rowCount(), 45);
+    Control<QPushButton>(window_, "ButtonTestFilesYes")->click();
+    QCOMPARE(hits->rowCount(), 11);
     Search("algebra");
-    window_->ButtonLgToPR->click();
-    QCOMPARE(window_->StatusPanel1->text(), U("в шаре найдено12 из 45"));
+    Control<QPushButton>(window_, "ButtonLgToPR")->click();
+    QCOMPARE(Control<QLabel>(window_, "StatusPanel1")->text(), U("в шаре найдено12 из 45"));
     Search(U("основы"));
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 41);
+    QCOMPARE(hits->rowCount(), 41);
     Search(U("основы -теории"));
-    QCOMPARE(window_->Results->ListBoxFind->model()->rowCount(), 39);
+    QCOMPARE(hits->rowCount(), 39);
 }
 
 void TourGuiTest::shareSearchAndOpeningAFile() {
     test::RecordingShell shell;
     window_->SetShell(shell);
-    window_->EditPoisk->setText("linear");
-    window_->ButtonPR->click();
-    QCOMPARE(window_->Results->ListBoxNameFiles->model()->rowCount(), 3);
-    QVERIFY(Column(window_->Results->ListBoxNameFiles)
+    Control<QLineEdit>(window_, "EditPoisk")->setText("linear");
+    Control<QPushButton>(window_, "ButtonPR")->click();
+    QCOMPARE(Control<QListView>(window_, "ListBoxNameFiles")->model()->rowCount(), 3);
+    QVERIFY(Column(window_, "ListBoxNameFiles")
                 .value(0)
                 .endsWith(U("Справочник of Введение химии Linear Theory.pdf")));
     // A shared copy opens as a document; a library file with the program for its extension.
-    window_->Results->ListBoxFind->setCurrentIndex(
-        window_->Results->ListBoxFind->model()->index(0, 0));
-    window_->Results->ListBoxFDOpenDoc->trigger();
+    QListView* list = Control<QListView>(window_, "ListBoxFind");
+    QAction* open = Control<QAction>(window_, "ListBoxFDOpenDoc");
+    list->setCurrentIndex(list->model()->index(0, 0));
+    open->trigger();
     QCOMPARE(shell.opened.size(), std::size_t{1});
     Search("algebra");
-    window_->ButtonTestFilesYes->click();
-    window_->Results->ListBoxFind->setCurrentIndex(
-        window_->Results->ListBoxFind->model()->index(0, 0));
-    window_->Results->ListBoxFDOpenDoc->trigger();
+    Control<QPushButton>(window_, "ButtonTestFilesYes")->click();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    open->trigger();
     QCOMPARE(shell.started.size(), std::size_t{1});
     QVERIFY(shell.started[0].arguments.at(0).starts_with(FromNativePath(Example("library"))));
     QVERIFY(fixture_->dialogs.errors.isEmpty());
 }
 
 void TourGuiTest::queueCommands() {
-    window_->ButtonProxiIn->click();
+    Control<QPushButton>(window_, "ButtonProxiIn")->click();
     QVERIFY(FileExists(FilePath::FromNative(Example("queue/ProxyAdd.wjr"))));
-    window_->ButtonGoodProxy->click();
+    Control<QPushButton>(window_, "ButtonGoodProxy")->click();
     QCOMPARE(ReadFileBytes(FilePath::FromNative(Example("queue/GoodProxy.txt"))),
              std::string("127.0.0.1:3128\r\n127.0.0.1:8080\r\n127.0.0.1:8118\r\n"));
     QVERIFY(FileExists(FilePath::FromNative(Example("queue/WithOnlyGoodProxyAdd.wjr"))));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <csignal>
 #include <memory>
+#include <utility>
 
 #include "WindowFixture.h"
 #include "app/CloseOnTermination.h"
@@ -18,8 +19,17 @@
 #include "platform/Files.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::TempFolder;
 using vorlat::test::WindowFixture;
+
+namespace {
+
+// The two log memos, each with the tab it sits on.
+const std::pair<const char*, const char*> kLogsByTab[] = {{"TabSheet1", "MemoLog"},
+                                                          {"TabSheet2", "MemoLogInPr"}};
+
+}  // namespace
 
 // What a newcomer sees at the start size, whatever font the system falls back to, and where
 // an installed program keeps its settings.
@@ -45,7 +55,7 @@ void WindowLayoutTest::everyMainTabCaptionShowsAtStart() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.width() >= 741);
-    QTabBar* bar = window.PageControlAll->tabBar();
+    QTabBar* bar = Control<QTabWidget>(&window, "PageControlAll")->tabBar();
     for (int i = 0; i < bar->count(); ++i) {
         const QRect tab = bar->tabRect(i);
         QVERIFY2(tab.left() >= 0 && tab.right() < bar->width(), qPrintable(bar->tabText(i)));
@@ -57,9 +67,10 @@ void WindowLayoutTest::logsScrollWhenTheyHoldMoreThanFits() {
     WindowFixture fixture;
     TFormVorlat& window = fixture.Open();
     window.show();
-    for (LogView* log : {window.MemoLog, window.MemoLogInPr}) {
-        window.PageControlAll->setCurrentWidget(log == window.MemoLog ? window.TabSheet1
-                                                                      : window.TabSheet2);
+    for (const auto& [tab, memo] : kLogsByTab) {
+        Control<QTabWidget>(&window, "PageControlAll")
+            ->setCurrentWidget(Control<QWidget>(&window, tab));
+        LogView* log = Control<LogView>(&window, memo);
         QVERIFY(!log->verticalScrollBar()->isVisible());
         for (int i = 0; i < 200; ++i) log->AppendLine("line " + std::to_string(i));
         log->ShowNewLines();
@@ -72,9 +83,10 @@ void WindowLayoutTest::logsTakeTheHeightTheWindowGains() {
     WindowFixture fixture;
     TFormVorlat& window = fixture.Open();
     window.show();
-    for (QWidget* tab : {static_cast<QWidget*>(window.TabSheet1), window.TabSheet2}) {
-        window.PageControlAll->setCurrentWidget(tab);
-        LogView* log = tab == window.TabSheet1 ? window.MemoLog : window.MemoLogInPr;
+    for (const auto& [tab, memo] : kLogsByTab) {
+        Control<QTabWidget>(&window, "PageControlAll")
+            ->setCurrentWidget(Control<QWidget>(&window, tab));
+        LogView* log = Control<LogView>(&window, memo);
         window.resize(window.width(), 593);
         QApplication::processEvents();
         const int before = log->height();
@@ -151,11 +163,12 @@ void WindowLayoutTest::settingsBesideAReadOnlyProgramAreReadAtTheFirstStart() {
     QCOMPARE(QDir::fromNativeSeparators(work), config);
 
     TFormVorlat& window = fixture.OpenIn(work, SettingsReadFolder(work, program));
-    QCOMPARE(window.EditDirCSV->text(), QString("/data/csv"));
-    QCOMPARE(window.ListBoxRootLG->count(), 1);
-    QCOMPARE(window.ListBoxRootLG->item(0)->text(), QString("/books"));
-    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m/?md5="));
-    window.EditDirCSV->setText("/changed");
+    QCOMPARE(Control<QLineEdit>(&window, "EditDirCSV")->text(), QString("/data/csv"));
+    const QListWidget* roots = Control<QListWidget>(&window, "ListBoxRootLG");
+    QCOMPARE(roots->count(), 1);
+    QCOMPARE(roots->item(0)->text(), QString("/books"));
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentText(), QString("http://m/?md5="));
+    Control<QLineEdit>(&window, "EditDirCSV")->setText("/changed");
     fixture.Close();
 
     QFile::setPermissions(program, writable);

@@ -13,6 +13,7 @@
 #include "platform/Files.h"
 
 using namespace vorlat;
+using vorlat::test::Control;
 using vorlat::test::WindowFixture;
 
 namespace {
@@ -108,8 +109,8 @@ private:
 void WindowSettingsTest::withoutFilesTheControlsKeepTheirInitialStateAndExitCreatesAllThree() {
     TFormVorlat& window = fixture_->Open();
     QVERIFY(fixture_->dialogs.errors.isEmpty());
-    QCOMPARE(window.EditURL->text(), QString("http://libgen.rs/get?md5="));
-    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("CBoxMirrorLG"));
+    QCOMPARE(Control<QLineEdit>(&window, "EditURL")->text(), QString("http://libgen.rs/get?md5="));
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentText(), QString("CBoxMirrorLG"));
     fixture_->Close();
     QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
     QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
@@ -123,10 +124,11 @@ void WindowSettingsTest::everySettingRoundTripsByteForByte() {
     fixture_->Write("OpsVorlat.txt", kChangedSettings);
     TFormVorlat& window = fixture_->Open();
     QVERIFY(fixture_->dialogs.errors.isEmpty());
-    QCOMPARE(window.EditDirTTH->text(), QString::fromUtf8("/home/читатель/хэши"));
-    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 1);
-    QVERIFY(!window.CBoxUtf8ToAnsi->isChecked());
-    QVERIFY(!window.CkBoxFilename->isChecked());
+    QCOMPARE(Control<QLineEdit>(&window, "EditDirTTH")->text(),
+             QString::fromUtf8("/home/читатель/хэши"));
+    QCOMPARE(Control<RadioGroup>(&window, "RadioGroupNFInMagnet")->ItemIndex(), 1);
+    QVERIFY(!Control<QCheckBox>(&window, "CBoxUtf8ToAnsi")->isChecked());
+    QVERIFY(!Control<QCheckBox>(&window, "CkBoxFilename")->isChecked());
     fixture_->Close();
     QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kChangedSettings));
     QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kChangedSettings));
@@ -136,24 +138,27 @@ void WindowSettingsTest::lookUpIgnoresCaseAndKeepsTextAfterTheFirstEqualsSign() 
     fixture_->Write("OpsVorlat.txt", CrLf({"editurl.text=http://x.example/get?a=b&md5=",
                                            "EDITEXT.TEXT=pdf", "EditExt.Text=djvu"}));
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.EditURL->text(), QString("http://x.example/get?a=b&md5="));
-    QCOMPARE(window.EditExt->text(), QString("pdf"));
+    QCOMPARE(Control<QLineEdit>(&window, "EditURL")->text(),
+             QString("http://x.example/get?a=b&md5="));
+    QCOMPARE(Control<QLineEdit>(&window, "EditExt")->text(), QString("pdf"));
 }
 
 void WindowSettingsTest::missingKeyEmptiesItsEdit() {
     fixture_->Write("OpsVorlat.txt", CrLf({"EditDirCSV.Text=/csv"}));
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.EditDirCSV->text(), QString("/csv"));
+    QCOMPARE(Control<QLineEdit>(&window, "EditDirCSV")->text(), QString("/csv"));
     for (QLineEdit* edit :
-         {window.EditURL, window.EditDirTTH, window.EditHashIndex, window.EditTestURL}) {
+         {Control<QLineEdit>(&window, "EditURL"), Control<QLineEdit>(&window, "EditDirTTH"),
+          Control<QLineEdit>(&window, "EditHashIndex"),
+          Control<QLineEdit>(&window, "EditTestURL")}) {
         QVERIFY2(edit->text().isEmpty(), qPrintable(edit->objectName()));
     }
     // Unset numbers, fonts and colours keep their initial values.
-    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), 0);
-    QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
-    QCOMPARE(window.Results->ListBoxFind->font().pixelSize(), 12);
+    QCOMPARE(Control<RadioGroup>(&window, "RadioGroupNFInMagnet")->ItemIndex(), 0);
+    QVERIFY(Control<QCheckBox>(&window, "CBoxUtf8ToAnsi")->isChecked());
+    QCOMPARE(Control<QListView>(&window, "ListBoxFind")->font().pixelSize(), 12);
     // Edits that are not stored keep their text.
-    QCOMPARE(window.EditKeyURL->text(), QString("EditKeyURL"));
+    QCOMPARE(Control<QLineEdit>(&window, "EditKeyURL")->text(), QString("EditKeyURL"));
 }
 
 void WindowSettingsTest::magnetNamingIndexIsClampedAndNoneSurvives_data() {
@@ -170,7 +175,7 @@ void WindowSettingsTest::magnetNamingIndexIsClampedAndNoneSurvives() {
     QFETCH(int, shown);
     fixture_->Write("OpsVorlat.txt", "RadioGroupNFInMagnet.ItemIndex=" + stored.toStdString());
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.RadioGroupNFInMagnet->ItemIndex(), shown);
+    QCOMPARE(Control<RadioGroup>(&window, "RadioGroupNFInMagnet")->ItemIndex(), shown);
     fixture_->Close();
     QVERIFY(Lines(fixture_->Read("OpsVorlat.txt"))
                 .contains(QString("RadioGroupNFInMagnet.ItemIndex=%1").arg(shown)));
@@ -183,8 +188,10 @@ void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
               "MemoFulN.Font=-16777208|-11|Tahoma|0|96|8|nnyy", "MemoFulN.Color=65280"}));
     TFormVorlat& window = fixture_->Open();
     for (QListView* view :
-         {window.Results->ListBoxFind, window.Results->ListBoxNameFiles, window.Results->ListBoxMD5,
-          window.Results->ListBoxTTH, window.Results->ListBoxSize}) {
+         {Control<QListView>(&window, "ListBoxFind"),
+          Control<QListView>(&window, "ListBoxNameFiles"),
+          Control<QListView>(&window, "ListBoxMD5"), Control<QListView>(&window, "ListBoxTTH"),
+          Control<QListView>(&window, "ListBoxSize")}) {
         const QFont font = view->font();
         QCOMPARE(font.family(), QString("Arial"));
         QCOMPARE(font.pixelSize(), 16);
@@ -194,18 +201,19 @@ void WindowSettingsTest::fontAndColourAreAppliedAndCopiedToTheFourOtherViews() {
         QVERIFY(!font.strikeOut());
         QCOMPARE(view->palette().color(QPalette::Base), QColor(0, 0, 128));
     }
-    const QFont memoFont = window.Results->MemoFulN->font();
+    const QFont memoFont = Control<QPlainTextEdit>(&window, "MemoFulN")->font();
     QCOMPARE(memoFont.pixelSize(), 11);
     QVERIFY(!memoFont.bold());
     QVERIFY(memoFont.underline());
     QVERIFY(memoFont.strikeOut());
-    QCOMPARE(window.Results->MemoFulN->palette().color(QPalette::Base), QColor(0, 255, 0));
+    QCOMPARE(Control<QPlainTextEdit>(&window, "MemoFulN")->palette().color(QPalette::Base),
+             QColor(0, 255, 0));
 }
 
 void WindowSettingsTest::withoutSettingsFileTheOtherViewsKeepTheirOwnFont() {
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.Results->ListBoxFind->font().pixelSize(), 12);
-    QCOMPARE(window.Results->ListBoxMD5->font().pixelSize(), 11);
+    QCOMPARE(Control<QListView>(&window, "ListBoxFind")->font().pixelSize(), 12);
+    QCOMPARE(Control<QListView>(&window, "ListBoxMD5")->font().pixelSize(), 11);
 }
 
 void WindowSettingsTest::malformedNumberIsReportedAndEverythingElseStillLoads() {
@@ -216,33 +224,36 @@ void WindowSettingsTest::malformedNumberIsReportedAndEverythingElseStillLoads() 
     fixture_->Write("MirrorLG.txt", CrLf({"http://m1.example/get?md5="}));
     TFormVorlat& window = fixture_->Open();
     QCOMPARE(fixture_->dialogs.errors, QStringList{"'x' is not a valid integer value"});
-    QVERIFY(window.CBoxUtf8ToAnsi->isChecked());
-    QVERIFY(!window.CkBoxFilename->isChecked());
-    QCOMPARE(window.EditURL->text(), QString("http://m.example/get?md5="));
-    QCOMPARE(window.Results->ListBoxSize->palette().color(QPalette::Base), QColor(0, 0, 128));
-    QCOMPARE(window.ListBoxRootLG->count(), 1);
-    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m1.example/get?md5="));
+    QVERIFY(Control<QCheckBox>(&window, "CBoxUtf8ToAnsi")->isChecked());
+    QVERIFY(!Control<QCheckBox>(&window, "CkBoxFilename")->isChecked());
+    QCOMPARE(Control<QLineEdit>(&window, "EditURL")->text(), QString("http://m.example/get?md5="));
+    QCOMPARE(Control<QListView>(&window, "ListBoxSize")->palette().color(QPalette::Base),
+             QColor(0, 0, 128));
+    QCOMPARE(Control<QListWidget>(&window, "ListBoxRootLG")->count(), 1);
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentText(),
+             QString("http://m1.example/get?md5="));
 }
 
 void WindowSettingsTest::listsComeFromTheirFiles() {
     fixture_->Write("RootLG.txt", CrLf({"/lib/a", "/lib/b", "/lib/a"}));
     fixture_->Write("MirrorLG.txt", Utf8ToCp1251("http://m1/get?md5=\nhttp://m2/get?md5=\r"));
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(window.ListBoxRootLG->count(), 3);
-    QCOMPARE(window.ListBoxRootLG->item(2)->text(), QString("/lib/a"));
-    QCOMPARE(window.CBoxMirrorLG->count(), 2);
-    QCOMPARE(window.CBoxMirrorLG->currentIndex(), 0);
-    QCOMPARE(window.CBoxMirrorLG->currentText(), QString("http://m1/get?md5="));
+    QCOMPARE(Control<QListWidget>(&window, "ListBoxRootLG")->count(), 3);
+    QCOMPARE(Control<QListWidget>(&window, "ListBoxRootLG")->item(2)->text(), QString("/lib/a"));
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->count(), 2);
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentIndex(), 0);
+    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentText(),
+             QString("http://m1/get?md5="));
 
-    window.ListBoxRootLG->clear();
-    window.CBoxMirrorLG->setEditText("typed, not stored");
+    Control<QListWidget>(&window, "ListBoxRootLG")->clear();
+    Control<QComboBox>(&window, "CBoxMirrorLG")->setEditText("typed, not stored");
     fixture_->Close();
     QCOMPARE(fixture_->Read("RootLG.txt"), std::string());
     QCOMPARE(Bytes(fixture_->Read("MirrorLG.txt")),
              Bytes(CrLf({"http://m1/get?md5=", "http://m2/get?md5="})));
 
     TFormVorlat& again = fixture_->Open();
-    QCOMPARE(again.ListBoxRootLG->count(), 0);
+    QCOMPARE(Control<QListWidget>(&again, "ListBoxRootLG")->count(), 0);
 }
 
 void WindowSettingsTest::unwritableSettingsFileIsReportedAndLaterFilesAreNotWritten() {
@@ -258,7 +269,7 @@ void WindowSettingsTest::unwritableSettingsFileIsReportedAndLaterFilesAreNotWrit
 void WindowSettingsTest::settingsAreWrittenOnceWhenTheWindowGoesAway() {
     TFormVorlat& window = fixture_->Open();
     window.FormDestroy();
-    window.EditExt->setText("changed after the write");
+    Control<QLineEdit>(&window, "EditExt")->setText("changed after the write");
     fixture_->Close();
     QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
     QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
@@ -271,11 +282,11 @@ void WindowSettingsTest::settingsLiveInAFolderWhoseNameCodePage1251CannotHold() 
     const QString qtFolder = QString::fromStdU16String(folder.u16string());
     {
         TFormVorlat window(fixture_->dialogs, qtFolder);
-        window.EditExt->setText("pdf;");
+        Control<QLineEdit>(&window, "EditExt")->setText("pdf;");
     }
     {
         TFormVorlat window(fixture_->dialogs, qtFolder);
-        QCOMPARE(window.EditExt->text(), QString("pdf;"));
+        QCOMPARE(Control<QLineEdit>(&window, "EditExt")->text(), QString("pdf;"));
     }
     QVERIFY(std::filesystem::is_regular_file(folder / "OpsVorlat.txt"));
     QVERIFY(fixture_->dialogs.errors.isEmpty());

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "Control.h"
+
 namespace vorlat::test {
 
 inline QString U(const char* utf8) {
@@ -20,6 +22,11 @@ inline QStringList Column(QListView* view) {
     for (int row = 0; row < view->model()->rowCount(); ++row)
         texts << view->model()->index(row, view->modelColumn()).data().toString();
     return texts;
+}
+
+// The rows of the result view named `view` under root.
+inline QStringList Column(QObject* root, const char* view) {
+    return Column(Control<QListView>(root, view));
 }
 
 // The lines a log memo shows; none for an empty memo.
