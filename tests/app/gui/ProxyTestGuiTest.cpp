@@ -83,9 +83,10 @@ void ProxyTestGuiTest::workingProxiesAreLoggedCountedAndWritten() {
     WriteList({good.Address(), dead});
     Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
     Control<QCheckBox>(window_, "CBoxTestYandex")->setChecked(true);
-    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonFindGoodProxy"));
+    auto* run = Control<QPushButton>(window_, "ButtonFindGoodProxy");
+    EnabledRecorder recorder(*run);
 
-    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
+    run->click();
 
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
@@ -110,8 +111,9 @@ void ProxyTestGuiTest::stopDuringAStalledFetchEndsTheRun() {
     WriteList({stalling.Address(), good.Address()});
     Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
     QTimer::singleShot(300, Control<QPushButton>(window_, "ButtonStopFP"), &QPushButton::click);
+    auto* run = Control<QPushButton>(window_, "ButtonFindGoodProxy");
 
-    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
+    run->click();
 
     QCOMPARE(MemoLines(),
              (QStringList{
@@ -119,7 +121,7 @@ void ProxyTestGuiTest::stopDuringAStalledFetchEndsTheRun() {
                  U("   Ошибка - ") + ToQt(stalling.Address()), U("Работающих прокси - 0")}));
     QCOMPARE(good.Requests(), 0);
     QCOMPARE(data_->Read("WorkingProxy.txt"), std::string());
-    QVERIFY(Control<QPushButton>(window_, "ButtonFindGoodProxy")->isEnabled());
+    QVERIFY(run->isEnabled());
 }
 
 void ProxyTestGuiTest::unwritablePageFileShowsTheErrorBox() {
@@ -127,12 +129,13 @@ void ProxyTestGuiTest::unwritablePageFileShowsTheErrorBox() {
     WriteList({good.Address()});
     fixture_->Write("TestDF-g.html/in-the-way", "a folder where the page should go");
     Control<QCheckBox>(window_, "CBoxTestGoogle")->setChecked(true);
+    auto* run = Control<QPushButton>(window_, "ButtonFindGoodProxy");
 
-    Control<QPushButton>(window_, "ButtonFindGoodProxy")->click();
+    run->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY(!FileExists(data_->File("WorkingProxy.txt")));
-    QVERIFY(Control<QPushButton>(window_, "ButtonFindGoodProxy")->isEnabled());
+    QVERIFY(run->isEnabled());
 }
 
 void ProxyTestGuiTest::atOnceStartsAtOneAndIsNotStored() {

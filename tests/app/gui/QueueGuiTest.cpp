@@ -105,9 +105,10 @@ void QueueGuiTest::integrationGivesTheProxiesInTurn() {
     data_->Write("default.wjr", test::QueueWithDownloads(downloads));
     data_->Write("proxy.txt", proxyList.toStdString());
     NameFiles("default.wjr", "proxy.txt");
-    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonProxiIn"));
+    auto* command = Control<QPushButton>(window_, "ButtonProxiIn");
+    EnabledRecorder recorder(*command);
 
-    Control<QPushButton>(window_, "ButtonProxiIn")->click();
+    command->click();
 
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
     QCOMPARE(MemoLines(),
@@ -172,9 +173,10 @@ void QueueGuiTest::goodProxiesComeFromFinishedDownloads() {
     window_ = &fixture_->OpenIn(QString::fromStdU16String(exeFolder.u16string()));
     data_->Write("default.wjr", JoinLinesCrLf(kFinishedQueue));
     NameFiles("default.wjr", "p.txt");
-    EnabledRecorder recorder(*Control<QPushButton>(window_, "ButtonGoodProxy"));
+    auto* command = Control<QPushButton>(window_, "ButtonGoodProxy");
+    EnabledRecorder recorder(*command);
 
-    Control<QPushButton>(window_, "ButtonGoodProxy")->click();
+    command->click();
 
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(recorder.states, (QList<bool>{false, true}));
@@ -202,12 +204,13 @@ void QueueGuiTest::missingFilesLogOnlyTheStartLines() {
     QFETCH(QString, button);
     QFETCH(QStringList, expected);
     NameFiles("none.wjr", "none.txt");
+    auto* command = Control<QPushButton>(window_, button);
 
-    Control<QPushButton>(window_, button)->click();
+    command->click();
 
     QCOMPARE(MemoLines(), expected);
     QVERIFY(fixture_->dialogs.errors.isEmpty());
-    QVERIFY(Control<QPushButton>(window_, button)->isEnabled());
+    QVERIFY(command->isEnabled());
     QVERIFY(std::filesystem::is_empty(NativePath(data_->Path())));
     QVERIFY(!FileExists(fixture_->exeFolder.File("temp.txt")));
 }
@@ -270,15 +273,16 @@ void QueueGuiTest::failuresShowTheErrorBoxAndGiveTheButtonBack() {
     if (!folderInTheWay.isEmpty()) data_->Write(FromQt(folderInTheWay) + "/keep", "x");
     NameFiles(queueName, proxyName);
     const bool framed = button == "ButtonProxiIn" || button == "ButtonGoodProxy";
-    EnabledRecorder recorder(*Control<QPushButton>(window_, button));
+    auto* command = Control<QPushButton>(window_, button);
+    EnabledRecorder recorder(*command);
 
-    Control<QPushButton>(window_, button)->click();
+    command->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY2(fixture_->dialogs.errors.first().contains(errorNames),
              qPrintable(fixture_->dialogs.errors.first()));
     QCOMPARE(recorder.states, (framed ? QList<bool>{false, true} : QList<bool>{}));
-    QVERIFY(Control<QPushButton>(window_, button)->isEnabled());
+    QVERIFY(command->isEnabled());
     QCOMPARE(MemoLines(), expected);
     QCOMPARE(data_->Read(FromQt(queueName)), queue);
 }

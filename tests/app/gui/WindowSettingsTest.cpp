@@ -238,15 +238,16 @@ void WindowSettingsTest::listsComeFromTheirFiles() {
     fixture_->Write("RootLG.txt", CrLf({"/lib/a", "/lib/b", "/lib/a"}));
     fixture_->Write("MirrorLG.txt", Utf8ToCp1251("http://m1/get?md5=\nhttp://m2/get?md5=\r"));
     TFormVorlat& window = fixture_->Open();
-    QCOMPARE(Control<QListWidget>(&window, "ListBoxRootLG")->count(), 3);
-    QCOMPARE(Control<QListWidget>(&window, "ListBoxRootLG")->item(2)->text(), QString("/lib/a"));
-    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->count(), 2);
-    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentIndex(), 0);
-    QCOMPARE(Control<QComboBox>(&window, "CBoxMirrorLG")->currentText(),
-             QString("http://m1/get?md5="));
+    auto* roots = Control<QListWidget>(&window, "ListBoxRootLG");
+    auto* mirrors = Control<QComboBox>(&window, "CBoxMirrorLG");
+    QCOMPARE(roots->count(), 3);
+    QCOMPARE(roots->item(2)->text(), QString("/lib/a"));
+    QCOMPARE(mirrors->count(), 2);
+    QCOMPARE(mirrors->currentIndex(), 0);
+    QCOMPARE(mirrors->currentText(), QString("http://m1/get?md5="));
 
-    Control<QListWidget>(&window, "ListBoxRootLG")->clear();
-    Control<QComboBox>(&window, "CBoxMirrorLG")->setEditText("typed, not stored");
+    roots->clear();
+    mirrors->setEditText("typed, not stored");
     fixture_->Close();
     QCOMPARE(fixture_->Read("RootLG.txt"), std::string());
     QCOMPARE(Bytes(fixture_->Read("MirrorLG.txt")),
