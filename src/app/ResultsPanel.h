@@ -56,6 +56,7 @@ public:
     // Replaces them and selects the memo's whole text, the text a copy to the clipboard takes.
     void ShowLinesSelected(const std::vector<std::string>& lines);
     MemoLogSink& DetailsLog() { return *detailsLog_; }
+    // Repaints the details memo now; its font and colour commands do so even when cancelled.
     void RepaintDetails();
 
     // Appearance as the settings file keeps it: ListBoxFind's is shared by the five views.

@@ -19,6 +19,8 @@ class TFormEdit final : public QDialog {
 public:
     explicit TFormEdit(QWidget* parent = nullptr);
 
+    // The text being edited, and its font and background, which the caller takes from the
+    // details memo.
     QString Text() const;
     void SetText(const QString& text);
     void SetTextAppearance(const FontSpec& font, ColorNumber background);
