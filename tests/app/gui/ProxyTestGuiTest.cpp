@@ -130,7 +130,7 @@ void ProxyTestGuiTest::unwritablePageFileShowsTheErrorBox() {
     window_->ButtonFindGoodProxy->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QVERIFY(!FileExists(data_->File("WorkingProxy.txt")));
+    QVERIFY(!FileExists(FilePath(data_->File("WorkingProxy.txt"))));
     QVERIFY(window_->ButtonFindGoodProxy->isEnabled());
 }
 
