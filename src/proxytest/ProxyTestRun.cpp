@@ -119,8 +119,9 @@ void RunProxyTest(std::string_view proxyListFile, const ProxyTestRunSetup& setup
                   bool& stopRequested) {
     stopRequested = false;
     const std::string resultFile = FolderOf(proxyListFile) + "WorkingProxy.txt";
-    if (!FileExists(FilePath(proxyListFile))) return;
-    auto lines = ReadLines(FilePath(proxyListFile));
+    const FilePath proxyList(proxyListFile);
+    if (!FileExists(proxyList)) return;
+    auto lines = ReadLines(proxyList);
     log.Add(kTotal + std::to_string(lines.size()));
     Run(std::move(lines), resultFile, setup, log, stopRequested).Execute();
 }

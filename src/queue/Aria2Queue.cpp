@@ -46,8 +46,8 @@ bool IntegrateAria2Proxies(const Aria2File& file, const std::vector<std::string>
 void IntegrateAria2ProxyList(std::string_view inputFile, std::string_view proxyFile, LogSink& log) {
     std::vector<std::string> proxies;
     std::size_t skipped = 0;
-    if (FileExists(FilePath(proxyFile))) {
-        for (auto& line : ReadLines(FilePath(proxyFile))) {
+    if (const FilePath list(proxyFile); FileExists(list)) {
+        for (auto& line : ReadLines(list)) {
             if (IsSocksProxy(line))
                 ++skipped;
             else

@@ -63,11 +63,12 @@ struct GoodProxyFiles {
 std::vector<std::string> SaveGoodProxies(const FinishedDownloads& finished,
                                          std::string_view queueFile, const GoodProxyFiles& files,
                                          LogSink& log) {
-    EnsureOutputIsNotQueue(FilePath(queueFile), files.workFile);
+    const FilePath queue(queueFile);
+    EnsureOutputIsNotQueue(queue, files.workFile);
     for (const auto& output : {files.goodList, files.newQueue})
-        EnsureOutputIsNotQueue(FilePath(queueFile), FilePath(output));
+        EnsureOutputIsNotQueue(queue, FilePath(output));
     WriteLines(files.workFile, finished.proxies);
-    UniqueProxyFile(files.workFile, FilePath(queueFile), log);
+    UniqueProxyFile(files.workFile, queue, log);
     std::vector<std::string> goodProxies = ReadLines(files.workFile);
     WriteLines(FilePath(files.goodList), goodProxies);
     log.Add(kFinished + std::to_string(finished.count));
@@ -104,7 +105,8 @@ void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFold
     // "c" in "Очередь c" is the Latin letter, as the users have always seen it.
 
     log.Add(kStarted);
-    if (FileExists(FilePath(queueFile)) && IsAria2Input(ReadFileBytes(FilePath(queueFile)))) {
+    const FilePath queue(queueFile);
+    if (FileExists(queue) && IsAria2Input(ReadFileBytes(queue))) {
         FindGoodProxiesInAria2(queueFile, workFolder, log);
         return;
     }
@@ -113,8 +115,7 @@ void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFold
                                workFolder / "temp.txt"};
 
     const QueueParts parts =
-        SplitQueue(FileExists(FilePath(queueFile)) ? ReadLines(FilePath(queueFile))
-                                                   : std::vector<std::string>{});
+        SplitQueue(FileExists(queue) ? ReadLines(queue) : std::vector<std::string>{});
     // Nothing is written for a queue without sections, so there is nothing more to do or log.
     if (parts.Sections.empty()) return;
     const std::vector<std::string> goodProxies =
