@@ -30,8 +30,8 @@
 #include "platform/Progress.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
-#include "share/ShareSourceReaders.h"
-#include "share/TthBase32.h"
+#include "share/sources/ShareSourceReaders.h"
+#include "share/sources/TthBase32.h"
 
 namespace {
 
@@ -61,6 +61,7 @@ void WriteData(const std::string& data, std::uint64_t entries) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data + "/FileIndex");
     std::mt19937_64 random(7);
+    std::string tth;
     const std::string xml = data + "/files.xml";
     std::ofstream list(xml, std::ios::binary);
     list << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
@@ -82,11 +83,12 @@ void WriteData(const std::string& data, std::uint64_t entries) {
             list << "\t\t<Directory Name=\"" << folder << " Математика\">\r\n";
         }
         const std::string raw = RandomTigerRoot(random);
+        vorlat::TthBase32(raw, tth);
         const std::string name = std::to_string(i) + " Основы теории графов & задачи.pdf";
         std::string escaped = name;
         escaped.replace(escaped.find('&'), 1, "&amp;");
-        list << "\t\t\t<File Name=\"" << escaped << "\" Size=\"" << 100000 + i << "\" TTH=\""
-             << vorlat::TthBase32(raw) << "\" TS=\"1600000000\"/>\r\n";
+        list << "\t\t\t<File Name=\"" << escaped << "\" Size=\"" << 100000 + i << "\" TTH=\"" << tth
+             << "\" TS=\"1600000000\"/>\r\n";
         std::string value(1, '\1');
         value.append(8, '\0');
         value += raw;
@@ -161,7 +163,7 @@ int main(int argc, char** argv) {
     std::vector<double> storeCpu, storeWall, countCpu;
     for (int round = 0; round <= repeat; ++round) {
         const double countBefore = ProcessCpuSeconds();
-        loaded = vorlat::OpenAirDcFileIndex(vorlat::FilePath(store))->CountEntries();
+        loaded = vorlat::OpenAirDcFileIndex(vorlat::FilePath(store))->CountSteps();
         const double count = ProcessCpuSeconds() - countBefore;
         vorlat::ShareLists share;
         const auto start = std::chrono::steady_clock::now();

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
             addresses.push_back(proxies.back()->Address());
         }
         const std::string list = FromNativePath(folder / "proxy.txt");
-        WriteFileBytes(list, JoinLinesCrLf(addresses));
+        WriteFileBytes(FilePath(list), JoinLinesCrLf(addresses));
 
         ProxyTestRunSetup setup;
         setup.test.pages.GoogleTestPage = origin.Url("/");
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         const double cpu = ThreadCpuSeconds() - cpuBefore;
 
         const double ideal = std::ceil(static_cast<double>(kProxies) / atOnce) * kTimeoutSeconds;
-        const auto working = SplitLines(ReadFileBytes(FromNativePath(folder / "WorkingProxy.txt")));
+        const auto working =
+            SplitLines(ReadFileBytes(FilePath::FromNative(folder / "WorkingProxy.txt")));
         std::printf("%8d %10.1f %12.1f %8.2f %14.3f %8zu\n", atOnce, wall,
                     atOnce == 1 ? kStalling * static_cast<double>(kTimeoutSeconds) : ideal,
                     wall / (atOnce == 1 ? kStalling * kTimeoutSeconds : ideal),

@@ -26,7 +26,7 @@
 #include "platform/Progress.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
-#include "share/TthBase32.h"
+#include "share/sources/TthBase32.h"
 
 namespace {
 
@@ -144,9 +144,10 @@ void WriteNcdc(const std::string& path, std::uint64_t entries) {
     sqlite3_stmt* file = db.Prepare("INSERT INTO hashfiles VALUES (?, ?, ?, ?)");
     std::mt19937_64 random(8);
     const std::string leaves(24 * 16, 'L');
+    std::string tth;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const auto id = static_cast<sqlite3_int64>(i + 1);
-        const std::string tth = vorlat::TthBase32(RandomTigerRoot(random));
+        vorlat::TthBase32(RandomTigerRoot(random), tth);
         sqlite3_bind_text(data, 1, tth.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(data, 2, id * 1000);
         sqlite3_bind_blob(data, 3, leaves.data(), static_cast<int>(leaves.size()), SQLITE_STATIC);

@@ -1,6 +1,6 @@
 // The client's DCPlusPlus.xml, read alone.
 #include "FuzzSupport.h"
-#include "share/ClientShareFolders.h"
+#include "share/sources/ClientShareFolders.h"
 
 using namespace vorlat;
 

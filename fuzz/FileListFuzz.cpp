@@ -1,6 +1,6 @@
 // A file list (plain or bzip2) with the client's settings beside it mapping "Books".
 #include "FuzzSupport.h"
-#include "share/ShareSourceReaders.h"
+#include "share/sources/ShareSourceReaders.h"
 
 using namespace vorlat;
 

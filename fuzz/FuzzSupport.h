@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/PlatformError.h"
-#include "share/ShareSource.h"
+#include "share/sources/ShareSource.h"
 
 namespace vorlat::fuzz {
 
@@ -42,11 +42,13 @@ template <class Open>
 void Drain(Open open) {
     try {
         const auto source = open();
-        std::size_t bytes = source->CountEntries();
-        source->ForEachEntry([&](std::string_view path, std::string_view tth) {
-            for (const char c : path) bytes += static_cast<unsigned char>(c);
-            bytes += tth.size();
-        });
+        std::size_t bytes = source->CountSteps();
+        source->ForEachEntry(
+            [&](std::string_view path, std::string_view tth) {
+                for (const char c : path) bytes += static_cast<unsigned char>(c);
+                bytes += tth.size();
+            },
+            [] {});
         touched += bytes;
     } catch (const PlatformError&) {
     }

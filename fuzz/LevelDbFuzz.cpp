@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "FuzzSupport.h"
-#include "share/ShareSourceReaders.h"
+#include "share/sources/ShareSourceReaders.h"
 
 using namespace vorlat;
 

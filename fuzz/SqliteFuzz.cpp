@@ -1,6 +1,6 @@
 // A database file as FlylinkDC++ or ncdc would leave it, with a short wait for locks.
 #include "FuzzSupport.h"
-#include "share/SqliteShareSource.h"
+#include "share/sources/SqliteShareSource.h"
 
 using namespace vorlat;
 

@@ -33,14 +33,14 @@ struct GFreeDeleter {
 
 }  // namespace
 
-bool DesktopShell::StartProgram(const std::filesystem::path& program,
+bool DesktopShell::StartProgram(const FilePath& program,
                                 const std::vector<std::string>& arguments) {
 #ifndef _WIN32
     // The start that follows a look-up opens the files with the type's application; any
     // other start (a DC client with a magnet link) runs the program itself.
     const std::shared_ptr<void> app = std::move(associatedApp_);
     associatedApp_.reset();
-    if (app && !program.empty() && program == associatedProgram_) {
+    if (app && !program.Empty() && program.Native() == associatedProgram_) {
         std::vector<std::unique_ptr<GFile, GObjectDeleter<GFile> > > handles;
         GList* files = nullptr;
         for (const std::string& argument : arguments) {
@@ -55,27 +55,27 @@ bool DesktopShell::StartProgram(const std::filesystem::path& program,
 #endif
     QStringList list;
     for (const std::string& argument : arguments) list.append(ToQt(argument));
-    return QProcess::startDetached(PathToQt(program), list);
+    return QProcess::startDetached(PathToQt(program.Native()), list);
 }
 
-bool DesktopShell::OpenDocument(const std::filesystem::path& document) {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(document)));
+bool DesktopShell::OpenDocument(const FilePath& document) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(document.Native())));
 }
 
-std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem::path& document) {
+FilePath DesktopShell::FindAssociatedProgram(const FilePath& document) {
 #ifdef _WIN32
-    const std::wstring extension = document.extension().wstring();
+    const std::wstring extension = document.Native().extension().wstring();
     if (extension.empty()) return {};
     wchar_t program[MAX_PATH];
     DWORD size = MAX_PATH;
     if (AssocQueryStringW(ASSOCF_NONE, ASSOCSTR_EXECUTABLE, extension.c_str(), nullptr, program,
                           &size) != S_OK)
         return {};
-    return std::filesystem::path(program);
+    return FilePath::FromNative(std::filesystem::path(program));
 #else
     associatedApp_.reset();
     // The type is guessed from the name alone: the document need not exist.
-    const std::string name = document.filename().string();
+    const std::string name = document.Native().filename().string();
     std::unique_ptr<char, GFreeDeleter> type(
         g_content_type_guess(name.c_str(), nullptr, 0, nullptr));
     if (!type) return {};
@@ -88,7 +88,7 @@ std::filesystem::path DesktopShell::FindAssociatedProgram(const std::filesystem:
     if (!full) return {};
     associatedProgram_ = std::filesystem::path(full.get());
     associatedApp_ = std::shared_ptr<void>(app.release(), g_object_unref);
-    return associatedProgram_;
+    return FilePath::FromNative(associatedProgram_);
 #endif
 }
 

@@ -11,10 +11,9 @@ namespace vorlat {
 // which program opens which type (GIO on Linux, the shell's associations on Windows).
 class DesktopShell final : public Shell {
 public:
-    bool StartProgram(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments) override;
-    bool OpenDocument(const std::filesystem::path& document) override;
-    std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) override;
+    bool StartProgram(const FilePath& program, const std::vector<std::string>& arguments) override;
+    bool OpenDocument(const FilePath& document) override;
+    FilePath FindAssociatedProgram(const FilePath& document) override;
     void SetClipboardText(std::string_view text) override;
 
 private:

@@ -138,8 +138,8 @@ void TFormVorlat::ButtonImportDumpClick() {
     LongOperationFrame frame(*this, {ButtonImportDump, ButtonStart});
     ResultsPanel::BusyScope busy(*Results, SearchCommands());
     DumpImportOptions options;
-    options.dump = FromQt(EditDumpFile->text());
-    options.csvFolder = FromQt(EditDirCSV->text());
+    options.dump = FilePath(FromQt(EditDumpFile->text()));
+    options.csvFolder = FilePath(FromQt(EditDirCSV->text()));
     MemoLogLog().Clear();
     if (!ImportDump(options, MemoLogLog(), StopRequested)) return;
     // The folder holds another catalogue now: the next search loads it. The rows point into the

@@ -154,8 +154,8 @@ void TFormVorlat::ButtonStatPZClick() {
 }
 
 void TFormVorlat::ButtonUniqueProxyClick() {
-    UniqueProxyFile(FromQt(EditFileNameProxy->text()), FromQt(EditFileNameWjr->text()),
-                    MemoLogInPrLog());
+    UniqueProxyFile(FilePath(FromQt(EditFileNameProxy->text())),
+                    FilePath(FromQt(EditFileNameWjr->text())), MemoLogInPrLog());
 }
 
 void TFormVorlat::ButtonGoodProxyClick() {

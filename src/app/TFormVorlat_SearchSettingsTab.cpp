@@ -139,11 +139,12 @@ void TFormVorlat::ButtonAddRootLGClick() {
 void TFormVorlat::ButtonGetHashIndexClick() {
     // Until a file is chosen here, the picker offers the data of an installed DC client.
     if (OpenDialogHashIndex.fileName.isEmpty()) {
-        const UserFolders folders{
-            PathFromQt(QDir::homePath()), PathFromQt(qEnvironmentVariable("APPDATA")),
-            PathFromQt(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))};
+        const UserFolders folders{FilePath::FromNative(PathFromQt(QDir::homePath())),
+                                  FilePath::FromNative(PathFromQt(qEnvironmentVariable("APPDATA"))),
+                                  FilePath::FromNative(PathFromQt(QStandardPaths::writableLocation(
+                                      QStandardPaths::DocumentsLocation)))};
         OpenDialogHashIndex.fileName =
-            QDir::toNativeSeparators(PathToQt(FindInstalledShareData(folders)));
+            QDir::toNativeSeparators(PathToQt(FindInstalledShareData(folders).Native()));
     }
     ChooseFileInto(OpenDialogHashIndex, false, *EditHashIndex);
 }

@@ -79,7 +79,7 @@ void WriteDownloadList(const DownloadListOptions& options, const DownloadCandida
         log.Add(texts::kStopped);
         return;
     }
-    WriteFileBytes(options.outputPath, addresses);
+    WriteFileBytes(FilePath(options.outputPath), addresses);
 }
 
 }  // namespace vorlat

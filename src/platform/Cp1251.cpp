@@ -99,21 +99,6 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8) {
     return out;
 }
 
-bool IsValidUtf8(std::string_view utf8) {
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
-    while (p < end) {
-        if (utf8::Byte(p) < 0x80) {
-            ++p;
-            continue;
-        }
-        const std::size_t len = utf8::SequenceLength(p, end);
-        if (len == 0) return false;
-        p += len;
-    }
-    return true;
-}
-
 std::string Cp1251ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);

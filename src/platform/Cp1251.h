@@ -16,9 +16,6 @@ std::string Utf8ToCp1251Lossy(std::string_view utf8);
 
 std::string Cp1251ToUtf8(std::string_view text);
 
-// True when the text is well-formed UTF-8 (what Utf8ToCp1251 accepts).
-bool IsValidUtf8(std::string_view utf8);
-
 char UpperChar(char c);
 std::string UpperCase(std::string_view text);
 void UpperCaseInPlace(std::string& text);

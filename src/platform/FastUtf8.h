@@ -9,7 +9,7 @@
 // an ASCII byte.
 namespace vorlat {
 
-// The same answer as IsValidUtf8.
+// True when the text is well-formed UTF-8 (what Utf8ToCp1251 accepts).
 bool IsValidUtf8Fast(std::string_view text);
 
 inline constexpr std::size_t kNotUtf8 = static_cast<std::size_t>(-1);

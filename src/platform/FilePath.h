@@ -13,10 +13,10 @@ namespace vorlat {
 class FilePath {
 public:
     FilePath() = default;
-    // From 1251 text; implicit, since most paths begin as text the user typed.
-    FilePath(std::string_view text);
-    FilePath(const std::string& text) : FilePath(std::string_view(text)) {}
-    FilePath(const char* text) : FilePath(std::string_view(text)) {}
+    // From 1251 text; made explicitly, so that a text becomes a path only where it is meant.
+    explicit FilePath(std::string_view text);
+    explicit FilePath(const std::string& text) : FilePath(std::string_view(text)) {}
+    explicit FilePath(const char* text) : FilePath(std::string_view(text)) {}
 
     // From the file system's own form; the text holds "?" for characters 1251 lacks.
     static FilePath FromNative(std::filesystem::path native);

@@ -15,7 +15,7 @@ std::string JoinUnderRoot(std::string_view root, std::string_view relative) {
 RootFolderFind FindUnderRootFolder(std::string_view root, std::string_view name) {
     const std::string relative = ToNativeSeparators(name);
     RootFolderFind find{JoinUnderRoot(root, relative)};
-    find.exists = StaysInsideFolder(relative) && FileExists(find.path);
+    find.exists = StaysInsideFolder(relative) && FileExists(FilePath(find.path));
     return find;
 }
 
@@ -24,7 +24,7 @@ bool ExistsUnderRootFolder(std::string_view name, const std::vector<std::string>
     const std::string relative = ToNativeSeparators(name);
     if (!StaysInsideFolder(relative)) return false;
     for (const std::string& root : rootFolders)
-        if (FileExists(JoinUnderRoot(root, relative))) return true;
+        if (FileExists(FilePath(JoinUnderRoot(root, relative)))) return true;
     return false;
 }
 

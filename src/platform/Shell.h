@@ -1,9 +1,10 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FilePath.h"
 
 namespace vorlat {
 
@@ -17,12 +18,12 @@ public:
     // Starts program with the arguments (1251 texts), each of which reaches it unchanged as one
     // argument with no command interpreter in between. False when the program could not be
     // started.
-    virtual bool StartProgram(const std::filesystem::path& program,
+    virtual bool StartProgram(const FilePath& program,
                               const std::vector<std::string>& arguments) = 0;
     // Opens a document as a double click in the file manager would. False on failure.
-    virtual bool OpenDocument(const std::filesystem::path& document) = 0;
+    virtual bool OpenDocument(const FilePath& document) = 0;
     // The full path of the program associated with the document's type; empty when none is.
-    virtual std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) = 0;
+    virtual FilePath FindAssociatedProgram(const FilePath& document) = 0;
     // Puts 1251 text on the clipboard.
     virtual void SetClipboardText(std::string_view text) = 0;
 };

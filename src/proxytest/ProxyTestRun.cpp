@@ -49,7 +49,7 @@ public:
             }
         }
         const auto saved = SplitLines(working_);
-        WriteLines(resultFile_, saved);
+        WriteLines(FilePath(resultFile_), saved);
         log_.Add(kWorkingCount + std::to_string(saved.size()));
     }
 
@@ -119,8 +119,9 @@ void RunProxyTest(std::string_view proxyListFile, const ProxyTestRunSetup& setup
                   bool& stopRequested) {
     stopRequested = false;
     const std::string resultFile = FolderOf(proxyListFile) + "WorkingProxy.txt";
-    if (!FileExists(proxyListFile)) return;
-    auto lines = ReadLines(proxyListFile);
+    const FilePath proxyList(proxyListFile);
+    if (!FileExists(proxyList)) return;
+    auto lines = ReadLines(proxyList);
     log.Add(kTotal + std::to_string(lines.size()));
     Run(std::move(lines), resultFile, setup, log, stopRequested).Execute();
 }

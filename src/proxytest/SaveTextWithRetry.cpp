@@ -11,7 +11,7 @@ void SaveTextWithRetry(std::string_view text, std::string_view fileName, int att
     const auto lines = SplitLines(text);
     for (int attempt = 1;; ++attempt) {
         try {
-            WriteLines(fileName, lines);
+            WriteLines(FilePath(fileName), lines);
             return;
         } catch (const PlatformError&) {
             if (attempt >= attempts) throw;

@@ -34,20 +34,20 @@ std::string Aria2LogOf(std::string_view inputFile) {
 bool IntegrateAria2Proxies(const Aria2File& file, const std::vector<std::string>& proxyLines,
                            std::string_view inputFile, std::string_view outputFile) {
     if (proxyLines.empty() || file.entries.empty()) return false;
-    EnsureOutputIsNotQueue(inputFile, outputFile);
+    EnsureOutputIsNotQueue(FilePath(inputFile), FilePath(outputFile));
     std::string text = file.preamble;
     for (std::size_t i = 0; i < file.entries.size(); ++i)
         text += EntryWithProxy(file.entries[i], Aria2ProxyValue(proxyLines[i % proxyLines.size()]),
                                file.lineEnd);
-    WriteFileBytes(outputFile, text);
+    WriteFileBytes(FilePath(outputFile), text);
     return true;
 }
 
 void IntegrateAria2ProxyList(std::string_view inputFile, std::string_view proxyFile, LogSink& log) {
     std::vector<std::string> proxies;
     std::size_t skipped = 0;
-    if (FileExists(proxyFile)) {
-        for (auto& line : ReadLines(proxyFile)) {
+    if (const FilePath list(proxyFile); FileExists(list)) {
+        for (auto& line : ReadLines(list)) {
             if (IsSocksProxy(line))
                 ++skipped;
             else
@@ -56,7 +56,8 @@ void IntegrateAria2ProxyList(std::string_view inputFile, std::string_view proxyF
     }
     if (skipped > 0) log.Add(kSocksSkipped + std::to_string(skipped));
     const std::string output = OutputBeside(inputFile, "ProxyAdd");
-    if (IntegrateAria2Proxies(ParseAria2File(ReadFileBytes(inputFile)), proxies, inputFile, output))
+    if (IntegrateAria2Proxies(ParseAria2File(ReadFileBytes(FilePath(inputFile))), proxies,
+                              inputFile, output))
         log.Add(kSaved + output);
 }
 

@@ -63,13 +63,14 @@ struct GoodProxyFiles {
 std::vector<std::string> SaveGoodProxies(const FinishedDownloads& finished,
                                          std::string_view queueFile, const GoodProxyFiles& files,
                                          LogSink& log) {
-    EnsureOutputIsNotQueue(queueFile, files.workFile);
+    const FilePath queue(queueFile);
+    EnsureOutputIsNotQueue(queue, files.workFile);
     for (const auto& output : {files.goodList, files.newQueue})
-        EnsureOutputIsNotQueue(queueFile, output);
+        EnsureOutputIsNotQueue(queue, FilePath(output));
     WriteLines(files.workFile, finished.proxies);
-    UniqueProxyFile(files.workFile, queueFile, log);
+    UniqueProxyFile(files.workFile, queue, log);
     std::vector<std::string> goodProxies = ReadLines(files.workFile);
-    WriteLines(files.goodList, goodProxies);
+    WriteLines(FilePath(files.goodList), goodProxies);
     log.Add(kFinished + std::to_string(finished.count));
     log.Add(kWorking + std::to_string(goodProxies.size()));
     return goodProxies;
@@ -81,10 +82,10 @@ void LogSaved(const GoodProxyFiles& files, LogSink& log) {
 }
 
 void FindGoodProxiesInAria2(std::string_view inputFile, const FilePath& workFolder, LogSink& log) {
-    const Aria2File file = ParseAria2File(ReadFileBytes(inputFile));
+    const Aria2File file = ParseAria2File(ReadFileBytes(FilePath(inputFile)));
     if (file.entries.empty()) return;
     const std::string aria2Log = Aria2LogOf(inputFile);
-    if (!FileExists(aria2Log)) {
+    if (!FileExists(FilePath(aria2Log))) {
         log.Add(kNoAria2Log + aria2Log);
         return;
     }
@@ -92,7 +93,8 @@ void FindGoodProxiesInAria2(std::string_view inputFile, const FilePath& workFold
                                OutputBeside(inputFile, "WithOnlyGoodProxyAdd"),
                                workFolder / "temp.txt"};
     const std::vector<std::string> goodProxies = SaveGoodProxies(
-        CollectFinished(file, CompletedFiles(CompletedDownloads(ReadFileBytes(aria2Log)))),
+        CollectFinished(file,
+                        CompletedFiles(CompletedDownloads(ReadFileBytes(FilePath(aria2Log))))),
         inputFile, files, log);
     if (IntegrateAria2Proxies(file, goodProxies, inputFile, files.newQueue)) LogSaved(files, log);
 }
@@ -103,7 +105,8 @@ void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFold
     // "c" in "Очередь c" is the Latin letter, as the users have always seen it.
 
     log.Add(kStarted);
-    if (FileExists(queueFile) && IsAria2Input(ReadFileBytes(queueFile))) {
+    const FilePath queue(queueFile);
+    if (FileExists(queue) && IsAria2Input(ReadFileBytes(queue))) {
         FindGoodProxiesInAria2(queueFile, workFolder, log);
         return;
     }
@@ -112,7 +115,7 @@ void FindGoodProxiesInQueue(std::string_view queueFile, const FilePath& workFold
                                workFolder / "temp.txt"};
 
     const QueueParts parts =
-        SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
+        SplitQueue(FileExists(queue) ? ReadLines(queue) : std::vector<std::string>{});
     // Nothing is written for a queue without sections, so there is nothing more to do or log.
     if (parts.Sections.empty()) return;
     const std::vector<std::string> goodProxies =

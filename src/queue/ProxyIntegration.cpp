@@ -18,10 +18,11 @@ constexpr Cp1251Literal kSaved{"Файл очереди сохранен в фа
 
 bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>& proxyLines,
                       std::string_view outputFile) {
+    const FilePath queue(queueFile);
     const QueueParts parts =
-        SplitQueue(FileExists(queueFile) ? ReadLines(queueFile) : std::vector<std::string>{});
+        SplitQueue(FileExists(queue) ? ReadLines(queue) : std::vector<std::string>{});
     if (proxyLines.empty() || parts.Sections.empty()) return false;
-    EnsureOutputIsNotQueue(queueFile, outputFile);
+    EnsureOutputIsNotQueue(queue, FilePath(outputFile));
 
     std::string body;
     const std::size_t downloads = parts.Sections.size() - 1;  // the last is the closing remainder
@@ -39,13 +40,14 @@ bool IntegrateProxies(std::string_view queueFile, const std::vector<std::string>
 
 void IntegrateProxyList(std::string_view queueFile, std::string_view proxyFile, LogSink& log) {
     log.Add(kStarted);
-    if (FileExists(queueFile) && IsAria2Input(ReadFileBytes(queueFile))) {
+    if (const FilePath queue(queueFile); FileExists(queue) && IsAria2Input(ReadFileBytes(queue))) {
         IntegrateAria2ProxyList(queueFile, proxyFile, log);
         return;
     }
     const std::string output = FolderOf(queueFile) + "ProxyAdd.wjr";
+    const FilePath proxies(proxyFile);
     const std::vector<std::string> proxyLines =
-        FileExists(proxyFile) ? ReadLines(proxyFile) : std::vector<std::string>{};
+        FileExists(proxies) ? ReadLines(proxies) : std::vector<std::string>{};
     if (IntegrateProxies(queueFile, proxyLines, output)) log.Add(kSaved + output);
 }
 

@@ -109,7 +109,7 @@ void SaveQueue(std::string_view header, std::string_view body, std::string_view 
     text.reserve(header.size() + body.size() + footer.size());
     text.append(header).append(body).append(footer);
     // Saved as lines, so the file always ends with CR LF whatever the parts hold.
-    WriteLines(fileName, SplitLines(text));
+    WriteLines(FilePath(fileName), SplitLines(text));
 }
 
 }  // namespace vorlat

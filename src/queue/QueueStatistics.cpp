@@ -17,18 +17,20 @@ constexpr Cp1251Literal kDownloadCount{"Всего секций Download "};
 constexpr Cp1251Literal kPerProxy{"закачек на один прокси "};
 
 std::optional<std::size_t> CountProxies(std::string_view proxyFile) {
-    if (!FileExists(proxyFile)) return std::nullopt;
-    return ReadLines(proxyFile).size();
+    const FilePath proxies(proxyFile);
+    if (!FileExists(proxies)) return std::nullopt;
+    return ReadLines(proxies).size();
 }
 
 // Lines holding "<Download" anywhere, each counted once; the file need not be a ReGet queue.
 // An aria2 file counts its entries.
 std::optional<std::size_t> CountDownloads(std::string_view queueFile) {
-    if (!FileExists(queueFile)) return std::nullopt;
-    const std::string bytes = ReadFileBytes(queueFile);
+    const FilePath queue(queueFile);
+    if (!FileExists(queue)) return std::nullopt;
+    const std::string bytes = ReadFileBytes(queue);
     if (IsAria2Input(bytes)) return ParseAria2File(bytes).entries.size();
     std::size_t count = 0;
-    for (const auto& line : ReadLines(queueFile))
+    for (const auto& line : ReadLines(queue))
         if (line.find("<Download") != std::string::npos) ++count;
     return count;
 }

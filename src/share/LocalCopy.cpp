@@ -16,15 +16,14 @@ constexpr Cp1251Literal kNotFound{"не найден: "};
 
 }  // namespace
 
-std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
-                                              Shell& shell) {
+FilePath FindProgramForExtension(const FilePath& folder, std::string_view extension, Shell& shell) {
     // The extension comes from the catalogue: no separator may lead the file elsewhere.
     std::string plain;
     for (char c : extension)
         if (!IsPathSeparator(c) && c != ':') plain += c;
     const FilePath document = folder / ("temp_ext." + plain);
     WriteFileBytes(document, " \r\n");
-    return shell.FindAssociatedProgram(document.Native());
+    return shell.FindAssociatedProgram(document);
 }
 
 void OpenLocalCopy(
@@ -34,7 +33,7 @@ void OpenLocalCopy(
     const std::string name(rows.Text(row, kColumnNameFiles));
     if (const FilePath file = LocalFileOf(rows, row); FileExists(file)) {
         memo.Add(kOpening + name);
-        shell.OpenDocument(file.Native());
+        shell.OpenDocument(file);
     } else if (IsAbsolutePath(name)) {
         memo.Add(kNotFoundFile + name);
     }
@@ -43,9 +42,8 @@ void OpenLocalCopy(
         const auto [path, exists] = FindUnderRootFolder(root, name);
         if (exists) {
             if (const auto extension = extensionOfTth(rows.Text(row, kColumnTTH))) {
-                const std::filesystem::path program =
-                    FindProgramForExtension(workFolder, *extension, shell);
-                memo.Add(kOpeningWith + FromNativePath(program) + " \"" + path + "\"");
+                const FilePath program = FindProgramForExtension(workFolder, *extension, shell);
+                memo.Add(kOpeningWith + program.Text() + " \"" + path + "\"");
                 memo.Add(kExtension + *extension);
                 shell.StartProgram(program, {path});
                 return;

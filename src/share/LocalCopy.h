@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,8 +15,7 @@ namespace vorlat {
 
 // The program associated with an extension, found through a file "temp_ext." + extension
 // written in folder; the extension is reduced to a plain name, so the file stays there.
-std::filesystem::path FindProgramForExtension(const FilePath& folder, std::string_view extension,
-                                              Shell& shell);
+FilePath FindProgramForExtension(const FilePath& folder, std::string_view extension, Shell& shell);
 
 // Opens the local copy of a row: the file its name names, or the file under the first root
 // folder that holds its relative name, with the program for the catalogue extension of its

@@ -95,7 +95,7 @@ void DownloadFromDc(const ResultRows& rows, std::size_t row, MagnetName option,
     const std::string link = MagnetLink(rows, row, option);
     memo.Add(kMagnet + link);
     const FilePath client(Trim(clientPath));
-    if (FileExists(client)) shell.StartProgram(client.Native(), DcClientArguments(client, link));
+    if (FileExists(client)) shell.StartProgram(client, DcClientArguments(client, link));
 }
 
 }  // namespace vorlat

@@ -1,5 +1,6 @@
 #include "share/ShareDataLocations.h"
 
+#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -14,8 +15,8 @@ struct ClientData {
 
 std::vector<ClientData> KnownClients(const UserFolders& folders) {
     std::vector<ClientData> clients;
-    const auto add = [&](const std::filesystem::path& base, const char* folder, const char* data) {
-        if (!base.empty()) clients.push_back({base / folder, data});
+    const auto add = [&](const FilePath& base, const char* folder, const char* data) {
+        if (!base.Empty()) clients.push_back({base.Native() / folder, data});
     };
     add(folders.appData, "FlylinkDC++", "FlylinkDC.sqlite");
     add(folders.documents, "AirDC++", "FileIndex/CURRENT");
@@ -28,12 +29,13 @@ std::vector<ClientData> KnownClients(const UserFolders& folders) {
 
 }  // namespace
 
-std::filesystem::path FindInstalledShareData(const UserFolders& folders) {
+FilePath FindInstalledShareData(const UserFolders& folders) {
     std::error_code error;
     for (const ClientData& client : KnownClients(folders)) {
         if (!std::filesystem::is_directory(client.folder, error)) continue;
         const std::filesystem::path data = (client.folder / client.data).make_preferred();
-        return std::filesystem::is_regular_file(data, error) ? data : client.folder;
+        return FilePath::FromNative(std::filesystem::is_regular_file(data, error) ? data
+                                                                                  : client.folder);
     }
     return {};
 }

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <filesystem>
+#include "platform/FilePath.h"
 
 namespace vorlat {
 
 // The user's folders where DC clients keep their data; an empty one is not looked in.
 struct UserFolders {
-    std::filesystem::path home;       // ~
-    std::filesystem::path appData;    // %APPDATA% on Windows
-    std::filesystem::path documents;  // the user's documents folder
+    FilePath home;       // ~
+    FilePath appData;    // %APPDATA% on Windows
+    FilePath documents;  // the user's documents folder
 };
 
 // Where the share-data picker starts: the share data of the first installed DC client found
 // (FlylinkDC++, AirDC++, EiskaltDC++, ncdc), or, without its data, that client's folder. Empty
 // when no client is installed.
-std::filesystem::path FindInstalledShareData(const UserFolders& folders);
+FilePath FindInstalledShareData(const UserFolders& folders);
 
 }  // namespace vorlat

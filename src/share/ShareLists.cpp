@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/Cp1251.h"
+#include "platform/Paths.h"
 
 namespace vorlat {
 namespace {
@@ -30,6 +31,19 @@ void ShareLists::Add(std::string_view fileName, std::string_view tth,
 std::string ShareLists::OriginalName(std::size_t i) const {
     const std::string_view own = originalsNotIn1251_[i];
     return own.empty() ? Cp1251ToUtf8(PrFileNames[i]) : std::string(own);
+}
+
+std::string_view ShareFileExtension(std::string_view name) {
+    // The file part: after the last separator (and on Windows after a drive's colon).
+#ifdef _WIN32
+    const std::size_t cut = name.find_last_of("\\/:");
+#else
+    const std::size_t cut = name.rfind(kPathSeparator);
+#endif
+    const std::string_view file = cut == std::string_view::npos ? name : name.substr(cut + 1);
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    return dot + 1 == file.size() ? std::string_view(".") : file.substr(dot + 1);
 }
 
 void ShareLists::Clear() {

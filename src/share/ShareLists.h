@@ -34,4 +34,9 @@ private:
     TextColumn originalsNotIn1251_;
 };
 
+// The extension a shared file's name gives the extension filter: the text after the last dot,
+// when no separator (nor, on Windows, a colon) follows it; "." for a name that ends in a dot;
+// empty without a dot. A view into name (or of ".").
+std::string_view ShareFileExtension(std::string_view name);
+
 }  // namespace vorlat

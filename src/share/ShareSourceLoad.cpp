@@ -1,24 +1,29 @@
 #include "share/ShareSourceLoad.h"
 
+#include <cstdint>
 #include <string>
 
 #include "platform/Cp1251.h"
 #include "platform/ExtensionFilter.h"
 #include "platform/FastUtf8.h"
 #include "platform/Progress.h"
-#include "share/ShareIndex.h"
 #include "share/ShareLists.h"
 
 namespace vorlat {
+
 void LoadShareSource(ShareSource& source, std::string_view extensions, ShareLists& share,
                      std::string_view sourceName, LogSink* log) {
     ExtensionFilter filter(Trim(extensions));
     try {
-        const std::string total = std::to_string(source.CountEntries());
+        const std::string total = std::to_string(source.CountSteps());
         std::uint64_t j = 0;
+        const auto step = [&] {
+            ShowLoadStep(j, total);
+            ++j;
+        };
         // Buffers kept across the entries: a million of them need no allocation each.
         std::string name1251, original;
-        source.ForEachEntry([&](std::string_view path, std::string_view tth) {
+        const auto add = [&](std::string_view path, std::string_view tth) {
             std::string_view name = Trim(path);
             name1251.resize(name.size());
             const std::size_t length = ConvertUtf8ToCp1251(name, name1251.data());
@@ -30,10 +35,10 @@ void LoadShareSource(ShareSource& source, std::string_view extensions, ShareList
             } else {
                 name1251.resize(length);
             }
-            if (filter.Passes(ShareFileExtensionOf(name1251))) share.Add(name1251, Trim(tth), name);
-            ShowLoadStep(j, total);
-            ++j;
-        });
+            if (filter.Passes(ShareFileExtension(name1251))) share.Add(name1251, Trim(tth), name);
+            step();
+        };
+        source.ForEachEntry(add, step);
     } catch (...) {
         share.Clear();
         throw;

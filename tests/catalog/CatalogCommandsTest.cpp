@@ -201,12 +201,13 @@ TEST(LineCount, LinesEndAtCrLfOrCrLfAndAFinalBreakAddsNone) {
         {std::string(100000, '\n'), 100000}};
     for (const Case& c : cases) {
         TempFolder folder;
-        EXPECT_EQ(CountLinesInFile(folder.Write("t.csv", c.text)), c.lines) << c.text.substr(0, 10);
+        EXPECT_EQ(CountLinesInFile(FilePath(folder.Write("t.csv", c.text))), c.lines)
+            << c.text.substr(0, 10);
     }
     // A CR LF cut by a block's end counts once.
     TempFolder folder;
     const std::string text = std::string((1 << 18) - 1, 'x') + "\r\n" + "y";
-    EXPECT_EQ(CountLinesInFile(folder.Write("t.csv", text)), 2u);
+    EXPECT_EQ(CountLinesInFile(FilePath(folder.Write("t.csv", text))), 2u);
 }
 
 // The counter takes sixteen bytes a step: random texts of breaks fed in random pieces count

@@ -158,12 +158,12 @@ TEST(CsvHeader, ReadsTheFileUpToTheFirstLineFeedAndFailsOnAMissingFile) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         CsvColumnMap map;
-        EXPECT_EQ(ReadCsvHeader(folder.Write("a.csv", c.text), map), c.all);
+        EXPECT_EQ(ReadCsvHeader(FilePath(folder.Write("a.csv", c.text)), map), c.all);
         EXPECT_EQ(map.PositionOf(CatalogColumn::Filename), c.filename);
     }
     test::TempFolder folder;
     CsvColumnMap map;
-    EXPECT_THROW(ReadCsvHeader(folder.File("missing.csv"), map), PlatformError);
+    EXPECT_THROW(ReadCsvHeader(FilePath(folder.File("missing.csv")), map), PlatformError);
 }
 
 TEST(CsvRecord, TakesFieldsByTheMapAndEmptiesYearAndPagesOfZero) {

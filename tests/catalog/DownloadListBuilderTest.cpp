@@ -227,7 +227,7 @@ TEST_F(DownloadListTest, NoCatalogueFileEndsQuietlyAndNoCandidateWritesAnEmptyLi
     Run();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(progress.shown.empty());
-    EXPECT_FALSE(FileExists(options.outputPath));
+    EXPECT_FALSE(FileExists(FilePath(options.outputPath)));
 
     WriteCsv("a.csv", Csv({{.md5 = "1", .extension = "chm"}}));
     folder.Write("list.txt", "old list\r\n");

@@ -27,8 +27,8 @@ std::string ReferenceList(const bench::GeneratedIndex& index, const DownloadList
     const std::string filter = UpperCase(";" + o.extensions);
     for (const std::string& path : index.csvPaths) {
         CsvColumnMap map;
-        if (!ReadCsvHeader(path, map)) break;
-        const auto lines = SplitLines(Utf8ToCp1251(ReadFileBytes(path)));
+        if (!ReadCsvHeader(FilePath(path), map)) break;
+        const auto lines = SplitLines(Utf8ToCp1251(ReadFileBytes(FilePath(path))));
         for (std::size_t j = 1; j < lines.size(); ++j) {
             const CatalogRecord r = SplitCsvRecord(lines[j], map);
             std::string key(1, ';');
@@ -41,7 +41,7 @@ std::string ReferenceList(const bench::GeneratedIndex& index, const DownloadList
         }
     }
     for (const std::string& path : index.hashPaths) {
-        const std::string text = Utf8ToCp1251(ReadFileBytes(path));
+        const std::string text = Utf8ToCp1251(ReadFileBytes(FilePath(path)));
         for (Candidate& c : candidates)
             if (!c.tth.empty() && text.find(c.tth) != std::string::npos) c.md5.clear();
     }

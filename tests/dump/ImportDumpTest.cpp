@@ -90,7 +90,7 @@ Imported Import(const std::string& dump, const std::string& folder, bool* stop =
     bool stopRequested = false;
     if (stop) progress.onPump = [&] { stopRequested = *stop; };
     Imported result;
-    result.done = ImportDump({dump, folder}, log, stopRequested);
+    result.done = ImportDump({FilePath(dump), FilePath(folder)}, log, stopRequested);
     result.log = log.Utf8Lines();
     return result;
 }
@@ -276,7 +276,7 @@ TEST(CatalogCsvWriter, FieldsAreQuotedAndRepairedAndFilesSplitByRows) {
     }
 
     TempFolder temp;
-    CatalogCsvWriter writer(temp.Path(), "x", 2);
+    CatalogCsvWriter writer(FilePath(temp.Path()), "x", 2);
     CsvRow row{};
     for (int i = 0; i < 5; ++i) writer.Write(row);
     writer.Finish();

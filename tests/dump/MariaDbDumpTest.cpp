@@ -11,6 +11,7 @@
 #include "DumpSupport.h"
 #include "RecordingSinks.h"
 #include "TempFolder.h"
+#include "Utf8Oracle.h"
 #include "dump/CatalogCsvWriter.h"
 #include "dump/DumpEntries.h"
 #include "dump/ImportDump.h"
@@ -49,7 +50,7 @@ std::string AsCatalogueField(std::string field) {
 
 std::vector<Row> ExpectedRows(const std::string& file) {
     std::vector<Row> rows;
-    for (const std::string& line : SplitLines(ReadFileBytes(file))) {
+    for (const std::string& line : SplitLines(ReadFileBytes(FilePath(file)))) {
         Row row;
         std::size_t at = 0;
         for (int i = 0; i < kCsvFieldCount; ++i) {
@@ -68,13 +69,13 @@ std::vector<Row> ImportedRows(const std::string& dump, const std::string& csvFil
     RecordingProgress progress;
     RecordingLog log;
     bool stop = false;
-    EXPECT_TRUE(ImportDump({dump, temp.File("csv")}, log, stop));
+    EXPECT_TRUE(ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, log, stop));
     if (lastLog) *lastLog = log.Utf8Lines().back();
     const std::string path = temp.File("csv/" + csvFile);
     // The catalogue's own reader takes every row.
     const std::size_t records = ReadCatalogCsv(path).size();
     std::vector<Row> rows;
-    const auto lines = SplitLines(ReadFileBytes(path));
+    const auto lines = SplitLines(ReadFileBytes(FilePath(path)));
     for (std::size_t i = 1; i < lines.size(); ++i) {
         Row row;
         EXPECT_TRUE(SplitWrittenCsvRow(lines[i], row)) << lines[i];
@@ -88,7 +89,7 @@ class MariaDbDump : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = FixtureFolder();
-        if (folder_.empty() || !FileExists(folder_ + "/libgen.expected"))
+        if (folder_.empty() || !FileExists(FilePath(folder_ + "/libgen.expected")))
             GTEST_SKIP() << "no MariaDB dumps (VORLAT_MARIADB_DUMPS)";
     }
     std::string File(const char* name) const { return folder_ + "/" + name; }

@@ -32,7 +32,8 @@ private:
 
 TEST(RarSamples, EveryEntryStreamsAsBsdtarUnpacksIt) {
     const char* folder = std::getenv("VORLAT_LIBARCHIVE_SAMPLES");
-    if (!folder || !FileExists(std::string(folder) + "/test_read_format_rar5_compressed.rar"))
+    if (!folder ||
+        !FileExists(FilePath(std::string(folder) + "/test_read_format_rar5_compressed.rar")))
         GTEST_SKIP() << "no libarchive samples (VORLAT_LIBARCHIVE_SAMPLES)";
     namespace fs = std::filesystem;
     for (const char* sample : {"test_read_format_rar.rar", "test_read_format_rar_compress_best.rar",

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Utf8Oracle.h"
 #include "platform/Cp1251.h"
 
 using namespace vorlat;
+using namespace vorlat::test;
 
 TEST(Cp1251, ConvertsBothWaysAndReplacesMissingCharacters) {
     struct Case {

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Utf8Oracle.h"
 #include "platform/Cp1251.h"
 #include "platform/FastUtf8.h"
 
 using namespace vorlat;
+using namespace vorlat::test;
 
 namespace {
 

@@ -70,7 +70,8 @@ TEST(ScanFolder, ListsMatchingPlainFilesOfTheFolderOnlySortedWithProgress) {
     EXPECT_EQ(TextsOf(files), expected);
     ASSERT_EQ(progress.shown.size(), 4u);
     EXPECT_EQ(progress.shown[1], "Scan =3  " + base + "b.CSV");
-    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_TRUE(FileExists(files[i].Text()));
+    for (std::size_t i = 1; i < files.size(); ++i)
+        EXPECT_TRUE(FileExists(FilePath(files[i].Text())));
 }
 
 // Names that 1251 cannot hold, or that are not UTF-8 at all, are shown with "?" but still

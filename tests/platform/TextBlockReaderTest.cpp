@@ -4,12 +4,14 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "Utf8Oracle.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "platform/TextBlockReader.h"
 
 using namespace vorlat;
+using namespace vorlat::test;
 
 TEST(TextBlockReader, BlocksEndAtLineBreaksAndJoinToTheFile) {
     std::mt19937 random(3);
@@ -25,7 +27,7 @@ TEST(TextBlockReader, BlocksEndAtLineBreaksAndJoinToTheFile) {
         test::TempFolder folder;
         const std::string path = folder.Write("t.txt", text);
 
-        TextBlockReader reader(path, TextBlockReader::Cut::AtLineBreak, 16);
+        TextBlockReader reader(FilePath(path), TextBlockReader::Cut::AtLineBreak, 16);
         std::string joined;
         for (std::string_view block; reader.Next(block);) {
             ASSERT_FALSE(block.empty());
@@ -52,7 +54,7 @@ TEST(TextBlockReader, CharacterBlocksStayWithinTheirSizeAndKeepSequencesWhole) {
         test::TempFolder folder;
         const std::string path = folder.Write("t.xml", text);
 
-        TextBlockReader reader(path, TextBlockReader::Cut::AtCharacter, 16);
+        TextBlockReader reader(FilePath(path), TextBlockReader::Cut::AtCharacter, 16);
         std::string joined;
         for (std::string_view block; reader.Next(block);) {
             ASSERT_FALSE(block.empty());

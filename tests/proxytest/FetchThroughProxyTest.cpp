@@ -25,7 +25,7 @@ protected:
     std::string localFile = web.exeFolder.File("TestDF-g.html");
 
     std::uint64_t Fetch(const std::string& proxy, const std::string& url) {
-        return FetchThroughProxy(proxy, url, localFile, web.Setup().timeouts);
+        return FetchThroughProxy(proxy, url, FilePath(localFile), web.Setup().timeouts);
     }
 };
 
@@ -33,7 +33,7 @@ TEST_F(FetchThroughProxyTest, PageArrivesThroughTheProxyInPartsOfAtMost1024Bytes
     const std::string url = web.origin.Url("/big");
     EXPECT_EQ(Fetch(web.forward.Address(), url), 5003u);
 
-    EXPECT_EQ(ReadFileBytes(localFile), std::string(5000, 'x') + "end");
+    EXPECT_EQ(ReadFileBytes(FilePath(localFile)), std::string(5000, 'x') + "end");
     EXPECT_EQ(web.forward.Requests(), 1);
     ASSERT_FALSE(progress.shown.empty());
     EXPECT_EQ(progress.shown.front(), "Start Download ");
@@ -64,7 +64,7 @@ TEST_F(FetchThroughProxyTest, RequestNamesTheAgentAndBypassesCaches) {
 TEST_F(FetchThroughProxyTest, ProxyErrorPageIsAPage) {
     EXPECT_EQ(Fetch(web.errorPage.Address(), web.origin.Url("/google")),
               LoopbackProxy::kErrorPage.size());
-    EXPECT_EQ(ReadFileBytes(localFile), LoopbackProxy::kErrorPage);
+    EXPECT_EQ(ReadFileBytes(FilePath(localFile)), LoopbackProxy::kErrorPage);
 }
 
 // Proxies that give nothing: 0 bytes, the URL error shown, an earlier page left in place.
@@ -78,11 +78,11 @@ TEST_F(FetchThroughProxyTest, NothingArrivesFromADeadProxy) {
     const std::string url = web.origin.Url("/google");
     for (const auto& [what, proxy] : cases) {
         SCOPED_TRACE(what);
-        WriteFileBytes(localFile, "earlier page");
+        WriteFileBytes(FilePath(localFile), "earlier page");
         progress.shown.clear();
         EXPECT_EQ(Fetch(proxy, url), 0u);
         EXPECT_EQ(progress.shown.back(), kUrlError + url);
-        EXPECT_EQ(ReadFileBytes(localFile), "earlier page");
+        EXPECT_EQ(ReadFileBytes(FilePath(localFile)), "earlier page");
     }
     EXPECT_TRUE(web.origin.Requests().empty());
 }
@@ -107,7 +107,7 @@ TEST_F(FetchThroughProxyTest, OnlyHttpAndHttpsAddressesAreFetched) {
         EXPECT_EQ(Fetch(web.forward.Address(), url), 0u);
         EXPECT_EQ(progress.shown.back(), kUrlError + url);
     }
-    EXPECT_FALSE(FileExists(localFile));
+    EXPECT_FALSE(FileExists(FilePath(localFile)));
     EXPECT_EQ(web.forward.Requests(), 0);
     EXPECT_EQ(Fetch(web.forward.Address(), "HTTP://" + page), 24u);  // "<html>google home</html>"
 }

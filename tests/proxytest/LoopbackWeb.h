@@ -35,7 +35,7 @@ struct LoopbackWeb {
         setup.pages.YandexTestPage = origin.Url("/yandex");
         setup.pages.MakerTestPage = origin.Url("/maker");
         setup.pages.ProxyTestKey = kMakerKey;
-        setup.workFolder = exeFolder.Path();
+        setup.workFolder = FilePath(exeFolder.Path());
         setup.timeouts.connectMilliseconds = 2000;
         setup.timeouts.receiveSeconds = 1;
         return setup;

@@ -68,7 +68,7 @@ TEST_F(ProxyTestRunTest, MissingListEndsSilently) {
     ProxyTestRunSetup setup{web.Setup(), 1, [this] { return choice; }};
     RunProxyTest(lists.File("none.txt"), setup, log, stop);
     EXPECT_TRUE(log.lines.empty());
-    EXPECT_FALSE(FileExists(lists.File("WorkingProxy.txt")));
+    EXPECT_FALSE(FileExists(FilePath(lists.File("WorkingProxy.txt"))));
 }
 
 // Every third address works; snapshots after the 1st, 11th and 21st hold what was found so far.
@@ -79,7 +79,7 @@ TEST_F(ProxyTestRunTest, SnapshotsFollowEveryTenthAddress) {
     }
     std::vector<std::string> snapshots;
     progress.onPump = [&] {
-        if (!FileExists(lists.File("WorkingProxy.txt-save"))) return;
+        if (!FileExists(FilePath(lists.File("WorkingProxy.txt-save")))) return;
         const std::string now = Snapshot();
         if (snapshots.empty() || snapshots.back() != now) snapshots.push_back(now);
     };
@@ -122,7 +122,7 @@ TEST_F(ProxyTestRunTest, StopFinishesTheAddressBeingTested) {
 TEST_F(ProxyTestRunTest, PageFileThatCannotBeWrittenEndsTheRunWithoutAResult) {
     web.exeFolder.Write("TestDF-g.html/blocked", "a folder where the page file should go");
     EXPECT_THROW(Run({web.forward.Address(), web.forward.Address()}), PlatformError);
-    EXPECT_FALSE(FileExists(lists.File("WorkingProxy.txt")));
+    EXPECT_FALSE(FileExists(FilePath(lists.File("WorkingProxy.txt"))));
     EXPECT_EQ(log.lines, std::vector<std::string>{kTotal + "2"});
 }
 

@@ -49,7 +49,7 @@ TEST(SaveTextWithRetryTest, RetriesAfterAPauseAndABeep) {
     SaveTextWithRetry("x", target);
     EXPECT_EQ(creating.events,
               (std::vector<std::string>{"pause 300", "beep", "pause 300", "beep"}));
-    EXPECT_EQ(ReadFileBytes(target), "x\r\n");
+    EXPECT_EQ(ReadFileBytes(FilePath(target)), "x\r\n");
 }
 
 TEST(SaveTextWithRetryTest, GivesUpAfterTheLastAttempt) {

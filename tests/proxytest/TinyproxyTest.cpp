@@ -23,7 +23,7 @@ TEST(TinyproxyTest, PageArrivesByteForByteAndTheProxyWorks) {
     ASSERT_TRUE(proxy.Running());
     RecordingProgress progress;
 
-    const FilePath page = web.exeFolder.File("page.html");
+    const FilePath page(web.exeFolder.File("page.html"));
     EXPECT_EQ(
         FetchThroughProxy(proxy.Address(), web.origin.Url("/big"), page, web.Setup().timeouts),
         5003u);

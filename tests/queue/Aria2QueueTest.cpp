@@ -120,7 +120,7 @@ TEST(Aria2Queue, IntegrationGivesEveryEntryTheNextProxyAndKeepsEveryOtherLine) {
         EXPECT_EQ(log.Utf8Lines(), expectedLog);
         EXPECT_EQ(dir.Read("list.txt"), c.input);
         if (c.expected.empty())
-            EXPECT_FALSE(FileExists(dir.File("ProxyAdd.txt")));
+            EXPECT_FALSE(FileExists(FilePath(dir.File("ProxyAdd.txt"))));
         else
             EXPECT_EQ(dir.Read("ProxyAdd.txt"), c.expected);
     }
@@ -208,7 +208,7 @@ TEST(Aria2Queue, GoodProxiesComeFromTheLogBesideTheInput) {
               "2026-12-17 21:02:59.758998 [NOTICE] [RequestGroup.cc:1214] Download complete: "
               "/root/0/eee\n");
     RecordingLog log;
-    FindGoodProxiesInQueue(input, exeDir.Path(), log);
+    FindGoodProxiesInQueue(input, FilePath(exeDir.Path()), log);
 
     const std::string newFile = dir.File("WithOnlyGoodProxyAdd.txt");
     EXPECT_EQ(log.Utf8Lines(), (Lines{
@@ -232,10 +232,10 @@ TEST(Aria2Queue, WithoutItsLogNothingIsWritten) {
     TempFolder dir, exeDir;
     const std::string input = dir.Write("list.txt", "http://h/1\n  all-proxy=http://a:1\n");
     RecordingLog log;
-    FindGoodProxiesInQueue(input, exeDir.Path(), log);
+    FindGoodProxiesInQueue(input, FilePath(exeDir.Path()), log);
     EXPECT_EQ(log.Utf8Lines(), (Lines{kGoodStarted, "Нет журнала aria2 " + dir.File("list.log")}));
-    EXPECT_FALSE(FileExists(dir.File("GoodProxy.txt")));
-    EXPECT_FALSE(FileExists(dir.File("WithOnlyGoodProxyAdd.txt")));
+    EXPECT_FALSE(FileExists(FilePath(dir.File("GoodProxy.txt"))));
+    EXPECT_FALSE(FileExists(FilePath(dir.File("WithOnlyGoodProxyAdd.txt"))));
 }
 
 }  // namespace

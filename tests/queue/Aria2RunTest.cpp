@@ -100,7 +100,7 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     work.Write("proxy.txt", tinyproxy.Address() + "\r\nsocks5://" + dead + "\r\n" + dead +
                                 "\r\nhttp://" + ownProxy.Address() + "\r\n");
     IntegrateProxyList(options.outputPath, work.File("proxy.txt"), log);
-    ASSERT_TRUE(FileExists(work.File("ProxyAdd.txt")));
+    ASSERT_TRUE(FileExists(FilePath(work.File("ProxyAdd.txt"))));
 
     RunAria2({"--no-conf", "-i", work.File("ProxyAdd.txt"), "-d", root.Path(),
               "--save-session=" + work.File("session.txt"), "-l", work.File("ProxyAdd.log"),
@@ -112,7 +112,7 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     for (std::size_t i : {0u, 3u}) {
         const RootFolderFind file = FindUnderRootFolder(root.Path(), rows[i].filename);
         ASSERT_TRUE(file.exists) << rows[i].filename;
-        EXPECT_EQ(ReadFileBytes(file.path), downloads[i].content);
+        EXPECT_EQ(ReadFileBytes(FilePath(file.path)), downloads[i].content);
     }
     EXPECT_FALSE(FindUnderRootFolder(root.Path(), rows[1].filename).exists);
     EXPECT_GE(ownProxy.Requests(), 1);  // it fetched the file that failed its check
@@ -124,7 +124,7 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     LogDownloadCount(work.File("session.txt"), counts);
     EXPECT_EQ(counts.Utf8Lines(), std::vector<std::string>{"Всего секций Download 2"});
 
-    FindGoodProxiesInQueue(work.File("ProxyAdd.txt"), work.Path(), log);
+    FindGoodProxiesInQueue(work.File("ProxyAdd.txt"), FilePath(work.Path()), log);
     EXPECT_EQ(work.Read("GoodProxy.txt"), "http://" + tinyproxy.Address() + "\r\n");
     EXPECT_EQ(log.Utf8Lines().at(log.lines.size() - 4), "Удачных закачек всего  2");
     const std::string withGood = work.Read("WithOnlyGoodProxyAdd.txt");

@@ -40,7 +40,7 @@ struct GoodProxyRun {
     test::RecordingLog log;
 
     void Run(const std::string& queueBytes, const std::string& name = "default.wjr") {
-        FindGoodProxiesInQueue(queueDir.Write(name, queueBytes), exeDir.Path(), log);
+        FindGoodProxiesInQueue(queueDir.Write(name, queueBytes), FilePath(exeDir.Path()), log);
     }
 };
 
@@ -101,7 +101,7 @@ TEST(GoodProxies, NoFinishedDownloadWritesEmptyListsAndNoQueue) {
                      "Работающих прокси найдено(использовались) 0"}));
     EXPECT_EQ(run.queueDir.Read("GoodProxy.txt"), "");
     EXPECT_EQ(run.exeDir.Read("temp.txt"), "");
-    EXPECT_FALSE(FileExists(run.queueDir.File("WithOnlyGoodProxyAdd.wjr")));
+    EXPECT_FALSE(FileExists(FilePath(run.queueDir.File("WithOnlyGoodProxyAdd.wjr"))));
 }
 
 TEST(GoodProxies, MissingOrForeignQueueLogsOnlyTheStart) {
@@ -110,10 +110,10 @@ TEST(GoodProxies, MissingOrForeignQueueLogsOnlyTheStart) {
         GoodProxyRun run;
         const std::string queue = missing ? run.queueDir.File("default.wjr")
                                           : run.queueDir.Write("default.wjr", "State=\"4\"\r\n");
-        FindGoodProxiesInQueue(queue, run.exeDir.Path(), run.log);
+        FindGoodProxiesInQueue(queue, FilePath(run.exeDir.Path()), run.log);
         EXPECT_EQ(run.log.Utf8Lines(), Lines{kStarted});
-        EXPECT_FALSE(FileExists(run.queueDir.File("GoodProxy.txt")));
-        EXPECT_FALSE(FileExists(run.exeDir.File("temp.txt")));
+        EXPECT_FALSE(FileExists(FilePath(run.queueDir.File("GoodProxy.txt"))));
+        EXPECT_FALSE(FileExists(FilePath(run.exeDir.File("temp.txt"))));
     }
 }
 
@@ -124,13 +124,13 @@ TEST(GoodProxies, NeverReplacesTheQueueItself) {
         EXPECT_THROW(run.Run(JoinLinesCrLf(kQueue), name), PlatformError);
         EXPECT_EQ(run.queueDir.Read(name), JoinLinesCrLf(kQueue));
         EXPECT_EQ(run.log.Utf8Lines(), Lines{kStarted});
-        EXPECT_FALSE(FileExists(run.exeDir.File("temp.txt")));
+        EXPECT_FALSE(FileExists(FilePath(run.exeDir.File("temp.txt"))));
     }
     // The work file lies in the executable's folder, which may hold the queue as well.
     TempFolder dir;
     test::RecordingLog log;
     const std::string queue = dir.Write("temp.txt", JoinLinesCrLf(kQueue));
-    EXPECT_THROW(FindGoodProxiesInQueue(queue, dir.Path(), log), PlatformError);
+    EXPECT_THROW(FindGoodProxiesInQueue(queue, FilePath(dir.Path()), log), PlatformError);
     EXPECT_EQ(dir.Read("temp.txt"), JoinLinesCrLf(kQueue));
 }
 

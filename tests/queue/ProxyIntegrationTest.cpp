@@ -87,7 +87,7 @@ TEST(ProxyIntegration, WritesNothingWithoutProxiesOrSections) {
         test::RecordingLog log;
         IntegrateProxyList(dir.File("q.wjr"), dir.File("p.txt"), log);
         EXPECT_EQ(log.Utf8Lines(), Lines{kStarted});
-        EXPECT_FALSE(FileExists(dir.File("ProxyAdd.wjr")));
+        EXPECT_FALSE(FileExists(FilePath(dir.File("ProxyAdd.wjr"))));
     }
 }
 

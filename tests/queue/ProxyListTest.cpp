@@ -38,7 +38,8 @@ TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
         SCOPED_TRACE(c.name);
         TempFolder dir;
         test::RecordingLog log;
-        UniqueProxyFile(dir.Write("proxy.txt", c.input), dir.File("queue.wjr"), log);
+        UniqueProxyFile(FilePath(dir.Write("proxy.txt", c.input)), FilePath(dir.File("queue.wjr")),
+                        log);
         EXPECT_EQ(dir.Read("proxy.txt"), c.output);
         EXPECT_EQ(log.Utf8Lines(), std::vector<std::string>{"Всего уникальных адр. прокси " +
                                                             std::to_string(c.count)});
@@ -48,8 +49,10 @@ TEST(UniqueProxyFile, SortsAndDropsRepeatsAndEmptyLines) {
 TEST(UniqueProxyFile, MissingFileRaisesAndCreatesNothing) {
     TempFolder dir;
     test::RecordingLog log;
-    EXPECT_THROW(UniqueProxyFile(dir.File("none.txt"), dir.File("queue.wjr"), log), PlatformError);
-    EXPECT_FALSE(FileExists(dir.File("none.txt")));
+    EXPECT_THROW(
+        UniqueProxyFile(FilePath(dir.File("none.txt")), FilePath(dir.File("queue.wjr")), log),
+        PlatformError);
+    EXPECT_FALSE(FileExists(FilePath(dir.File("none.txt"))));
     EXPECT_TRUE(log.Utf8Lines().empty());
 }
 
@@ -59,7 +62,7 @@ TEST(UniqueProxyFile, RefusesTheQueueFileItselfAndLeavesItWhole) {
     test::RecordingLog log;
     // A name of its own for the same file still names the queue.
     const std::string sameFile = dir.Path() + "/./queue.wjr";
-    EXPECT_THROW(UniqueProxyFile(sameFile, queue, log), PlatformError);
+    EXPECT_THROW(UniqueProxyFile(FilePath(sameFile), FilePath(queue), log), PlatformError);
     EXPECT_EQ(dir.Read("queue.wjr"), "<Queue>\r\n<Download\r\n/>\r\n</Queue>\r\n");
     EXPECT_TRUE(log.lines.empty());
 }

@@ -39,7 +39,7 @@ TEST(LocalCopy, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
         return std::nullopt;
     };
 
-    OpenLocalCopy(rows, 0, roots, extension, folder.File("exe"), shell, memo);
+    OpenLocalCopy(rows, 0, roots, extension, FilePath(folder.File("exe")), shell, memo);
     EXPECT_EQ(memo.Utf8Lines(),
               (Lines{"Открываю файл: " + full, "не найден: " + roots[0] + kSep + full,
                      "не найден: " + roots[1] + kSep + full}));
@@ -47,7 +47,7 @@ TEST(LocalCopy, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
 
     memo.Clear();
     std::filesystem::create_directories(NativePath(folder.File("exe")));
-    OpenLocalCopy(rows, 1, roots, extension, folder.File("exe"), shell, memo);
+    OpenLocalCopy(rows, 1, roots, extension, FilePath(folder.File("exe")), shell, memo);
     const std::string path = roots[1] + kSep + "12" + kSep + "abc";
     EXPECT_EQ(memo.Utf8Lines(), (Lines{"не найден: " + roots[0] + kSep + "12" + kSep + "abc",
                                        "Открываю файл командой: /usr/bin/djview \"" + path + "\"",
@@ -60,6 +60,6 @@ TEST(LocalCopy, OpeningAFullPathOrAFileUnderTheSecondRootFolder) {
 TEST(LocalCopy, ExtensionLookUpFileStaysInTheFolder) {
     TempFolder folder;
     RecordingShell shell;
-    FindProgramForExtension(folder.Path(), "../../evil", shell);
-    EXPECT_TRUE(FileExists(folder.File("temp_ext.....evil")));
+    FindProgramForExtension(FilePath(folder.Path()), "../../evil", shell);
+    EXPECT_TRUE(FileExists(FilePath(folder.File("temp_ext.....evil"))));
 }

@@ -14,6 +14,7 @@
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
 #include "share/ShareSearch.h"
+#include "share/sources/HashIndexLine.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -23,6 +24,12 @@ namespace {
 
 std::string Entry(const std::string& name, const std::string& tth) {
     return "\t<File Name=\"" + name + "\" TimeStamp=\"1\" Root=\"" + tth + "\"/>\r\n";
+}
+
+std::string Decoded(std::string_view text) {
+    std::string out;
+    DecodeXmlReferences(text, out);
+    return out;
 }
 
 }  // namespace
@@ -38,12 +45,11 @@ TEST(ShareIndex, EntryLinesValuesAndExtensions) {
     EXPECT_FALSE(ParseShareEntryLine("<Hash Type=\"TTH\" Root=\"T3\"/>", name, tth));
     EXPECT_FALSE(ParseShareEntryLine("<File Name=\"/x.pdf\"/>", name, tth));
 
-    EXPECT_EQ(
-        DecodeXmlReferences("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
-        "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
+    EXPECT_EQ(Decoded("A &amp; B &lt;&gt;&quot;&apos; &#39;&#x27;&#x4B8; &bogus; &#0; &"),
+              "A & B <>\"' ''\xD2\xB8 &bogus; &#0; &");
 
     // A reference runs at most ten characters to its ";".
-    EXPECT_EQ(DecodeXmlReferences("&#00000039;&#000000039;"), "'&#000000039;");
+    EXPECT_EQ(Decoded("&#00000039;&#000000039;"), "'&#000000039;");
 
     EXPECT_EQ(ShareFileExtension("/books/a.PDF"), "PDF");
     EXPECT_EQ(ShareFileExtension("/books/a."), ".");
@@ -55,7 +61,7 @@ TEST(ShareIndex, EntryLinesValuesAndExtensions) {
 TEST(ShareIndex, DecodingANameOfManyAmpersandsTakesLinearTime) {
     const std::string name(1'000'000, '&');
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(DecodeXmlReferences(name), name);
+    EXPECT_EQ(Decoded(name), name);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 

@@ -14,9 +14,9 @@
 #include "platform/PlatformError.h"
 #include "share/ShareDataLocations.h"
 #include "share/ShareLists.h"
-#include "share/ShareSourceFormat.h"
 #include "share/ShareSourceLoad.h"
-#include "share/TthBase32.h"
+#include "share/sources/ShareSourceFormat.h"
+#include "share/sources/TthBase32.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -28,8 +28,8 @@ class ListedSource final : public ShareSource {
 public:
     explicit ListedSource(std::vector<std::pair<std::string, std::string>> entries)
         : entries_(std::move(entries)) {}
-    std::uint64_t CountEntries() override { return entries_.size(); }
-    void ForEachEntry(const EntryVisitor& visit) override {
+    std::uint64_t CountSteps() override { return entries_.size(); }
+    void ForEachEntry(const EntryVisitor& visit, const StepVisitor&) override {
         std::size_t visited = 0;
         for (const auto& [path, tth] : entries_) {
             if (visited++ == failAfter) throw PlatformError("broken");
@@ -42,6 +42,12 @@ private:
     std::vector<std::pair<std::string, std::string>> entries_;
 };
 
+std::string Base32(std::string_view raw) {
+    std::string text;
+    TthBase32(raw, text);
+    return text;
+}
+
 }  // namespace
 
 TEST(TthBase32, EncodesAsDcClientsWriteIt) {
@@ -49,11 +55,11 @@ TEST(TthBase32, EncodesAsDcClientsWriteIt) {
     const std::string emptyFileRoot =
         "\x5D\x9E\xD0\x0A\x03\x0E\x63\x8B\xDB\x75\x3A\x6A\x24\xFB\x90\x0E"
         "\x5A\x63\xB8\xE7\x3E\x6C\x25\xB6";
-    EXPECT_EQ(TthBase32(emptyFileRoot), "LWPNACQDBZRYXW3VHJVCJ64QBZNGHOHHHZWCLNQ");
+    EXPECT_EQ(Base32(emptyFileRoot), "LWPNACQDBZRYXW3VHJVCJ64QBZNGHOHHHZWCLNQ");
     // RFC 4648's vectors, without their padding.
-    EXPECT_EQ(TthBase32("f"), "MY");
-    EXPECT_EQ(TthBase32("foobar"), "MZXW6YTBOI");
-    EXPECT_EQ(TthBase32(""), "");
+    EXPECT_EQ(Base32("f"), "MY");
+    EXPECT_EQ(Base32("foobar"), "MZXW6YTBOI");
+    EXPECT_EQ(Base32(""), "");
 }
 
 TEST(ShareSourceFormat, ToldByWhatTheNamePointsAtAndTheFirstBytes) {
@@ -86,16 +92,17 @@ TEST(ShareSourceFormat, ToldByWhatTheNamePointsAtAndTheFirstBytes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.Write(c.name, c.bytes);
-        const ShareSourceChoice choice = DetectShareSourceFormat(path);
+        const ShareSourceChoice choice = DetectShareSourceFormat(FilePath(path));
         EXPECT_EQ(choice.format, c.format);
         EXPECT_EQ(choice.path.Text(), path);
     }
 
     // AirDC++'s store is a folder, named itself or by its CURRENT file.
     folder.Write("FileIndex/CURRENT", "MANIFEST-000002\n");
-    const ShareSourceChoice byFolder = DetectShareSourceFormat(folder.File("FileIndex"));
+    const ShareSourceChoice byFolder = DetectShareSourceFormat(FilePath(folder.File("FileIndex")));
     EXPECT_EQ(byFolder.format, ShareSourceFormat::LevelDbFolder);
-    const ShareSourceChoice byCurrent = DetectShareSourceFormat(folder.File("FileIndex/CURRENT"));
+    const ShareSourceChoice byCurrent =
+        DetectShareSourceFormat(FilePath(folder.File("FileIndex/CURRENT")));
     EXPECT_EQ(byCurrent.format, ShareSourceFormat::LevelDbFolder);
     EXPECT_EQ(byCurrent.path.Native(), byFolder.path.Native());
 
@@ -118,7 +125,7 @@ TEST(ShareSourceFormat, ToldByWhatTheNamePointsAtAndTheFirstBytes) {
         SCOPED_TRACE(c.name);
         const std::string path = folder.Write(std::string("wrong/") + c.name, c.bytes);
         try {
-            DetectShareSourceFormat(path);
+            DetectShareSourceFormat(FilePath(path));
             ADD_FAILURE() << "no error";
         } catch (const PlatformError& error) {
             EXPECT_EQ(error.what(), "The file \"" + path + "\" " + c.why +
@@ -168,19 +175,22 @@ TEST(ShareSourceLoad, ASourceThatFailsPartWayLeavesTheShareEmpty) {
 TEST(ShareDataLocations, ThePickerStartsAtTheFirstInstalledClientsData) {
     TempFolder folder;
     const std::filesystem::path root = std::filesystem::path(folder.Path());
-    const UserFolders user{root / "home", root / "appdata", root / "documents"};
-    EXPECT_EQ(FindInstalledShareData(user), std::filesystem::path());
+    const UserFolders user{FilePath::FromNative(root / "home"),
+                           FilePath::FromNative(root / "appdata"),
+                           FilePath::FromNative(root / "documents")};
+    EXPECT_EQ(FindInstalledShareData(user).Native(), std::filesystem::path());
 
     // A client's folder without its data yet: the folder.
     folder.Write("home/.ncdc/ncdc.log", "");
-    EXPECT_EQ(FindInstalledShareData(user), root / "home" / ".ncdc");
+    EXPECT_EQ(FindInstalledShareData(user).Native(), root / "home" / ".ncdc");
     folder.Write("home/.ncdc/db.sqlite3", "");
-    EXPECT_EQ(FindInstalledShareData(user), root / "home" / ".ncdc" / "db.sqlite3");
+    EXPECT_EQ(FindInstalledShareData(user).Native(), root / "home" / ".ncdc" / "db.sqlite3");
 
     // AirDC++ is looked for before ncdc, and its data is the CURRENT file of its store.
     folder.Write("documents/AirDC++/FileIndex/CURRENT", "");
-    EXPECT_EQ(FindInstalledShareData(user),
+    EXPECT_EQ(FindInstalledShareData(user).Native(),
               (root / "documents" / "AirDC++" / "FileIndex" / "CURRENT").make_preferred());
     folder.Write("appdata/FlylinkDC++/FlylinkDC.sqlite", "");
-    EXPECT_EQ(FindInstalledShareData(user), root / "appdata" / "FlylinkDC++" / "FlylinkDC.sqlite");
+    EXPECT_EQ(FindInstalledShareData(user).Native(),
+              root / "appdata" / "FlylinkDC++" / "FlylinkDC.sqlite");
 }

@@ -71,7 +71,7 @@ inline std::string MakeArchive(ArchiveKind kind,
 
 // The records of a catalogue CSV file as the program's reader splits them, in UTF-8.
 inline std::vector<CatalogRecord> ReadCatalogCsv(const std::string& path) {
-    const std::vector<std::string> lines = SplitLines(ReadFileBytes(path));
+    const std::vector<std::string> lines = SplitLines(ReadFileBytes(FilePath(path)));
     CsvColumnMap map;
     if (lines.empty() || !MapCsvHeader(lines[0], map))
         throw std::runtime_error("no catalogue header in " + path);

@@ -19,18 +19,17 @@ public:
         bool operator==(const Started&) const = default;
     };
 
-    bool StartProgram(const std::filesystem::path& program,
-                      const std::vector<std::string>& arguments) override {
-        started.push_back({program, arguments});
+    bool StartProgram(const FilePath& program, const std::vector<std::string>& arguments) override {
+        started.push_back({program.Native(), arguments});
         return startSucceeds;
     }
-    bool OpenDocument(const std::filesystem::path& document) override {
-        opened.push_back(document);
+    bool OpenDocument(const FilePath& document) override {
+        opened.push_back(document.Native());
         return true;
     }
-    std::filesystem::path FindAssociatedProgram(const std::filesystem::path& document) override {
-        const auto it = associations.find(document.extension().string());
-        return it == associations.end() ? std::filesystem::path() : it->second;
+    FilePath FindAssociatedProgram(const FilePath& document) override {
+        const auto it = associations.find(document.Native().extension().string());
+        return it == associations.end() ? FilePath() : FilePath::FromNative(it->second);
     }
     void SetClipboardText(std::string_view text) override { clipboard.emplace_back(text); }
 

@@ -86,13 +86,13 @@ void DesktopShellTest::programGetsEachArgumentUnchanged() {
     DesktopShell shell;
     const std::string argument =
         "magnet:?xt=urn:tree:tiger:ABC&xl=10&dn=a b;c \"quoted\" $(echo no) *.pdf";
-    QVERIFY(shell.StartProgram(recorder_, {"/magnet", argument}));
+    QVERIFY(shell.StartProgram(FilePath::FromNative(recorder_), {"/magnet", argument}));
     std::filesystem::path args = recorder_;
     args += ".args";
     QTRY_VERIFY_WITH_TIMEOUT(std::filesystem::exists(args), 10000);
     QCOMPARE(QByteArray::fromStdString(ReadFileBytes(FilePath::FromNative(args))),
              QByteArray::fromStdString("/magnet\n" + argument + "\n"));
-    QVERIFY(!shell.StartProgram(root_ / "no-such-program", {"x"}));
+    QVERIFY(!shell.StartProgram(FilePath::FromNative(root_ / "no-such-program"), {"x"}));
 }
 
 void DesktopShellTest::associatedProgramComesFromTheDefaultForTheType() {
@@ -102,9 +102,15 @@ void DesktopShellTest::associatedProgramComesFromTheDefaultForTheType() {
 #else
     const char* document = "book.pdf";
 #endif
-    QCOMPARE(QString::fromStdU16String(shell.FindAssociatedProgram(root_ / document).u16string()),
+    QCOMPARE(QString::fromStdU16String(
+                 shell.FindAssociatedProgram(FilePath::FromNative(root_ / document))
+                     .Native()
+                     .u16string()),
              QString::fromStdU16String(recorder_.u16string()));
-    QCOMPARE(QString::fromStdString(shell.FindAssociatedProgram(root_ / "x.unknown-type").string()),
+    QCOMPARE(QString::fromStdString(
+                 shell.FindAssociatedProgram(FilePath::FromNative(root_ / "x.unknown-type"))
+                     .Native()
+                     .string()),
              QString());
 }
 
@@ -115,8 +121,9 @@ void DesktopShellTest::associatedProgramStartsThroughItsDesktopEntry() {
     QSKIP("the desktop entries are the freedesktop systems' own");
 #else
     DesktopShell shell;
-    const std::filesystem::path program = shell.FindAssociatedProgram(root_ / "temp_ext.epub");
-    QCOMPARE(program.filename().string(), std::string("env"));
+    const FilePath program =
+        shell.FindAssociatedProgram(FilePath::FromNative(root_ / "temp_ext.epub"));
+    QCOMPARE(program.Native().filename().string(), std::string("env"));
     const std::string book = Utf8ToCp1251(root_.string() + "/Книга с пробелом.epub");
     QVERIFY(shell.StartProgram(program, {book}));
     std::filesystem::path args = wrappedRecorder_;

@@ -110,7 +110,7 @@ void DumpImportGuiTest::importedCatalogueReplacesTheLoadedOneForTheNextSearch() 
     QCOMPARE(SearchTitles(U("алгебра")), QStringList{U("Линейная алгебра Иванов 1999 300")});
     QCOMPARE(SearchTitles("ZBJ4GWLNVIHMMZ7QPMFHXGPJSGGYI2BM3OD5JBI").size(), 1);
     QCOMPARE(SearchTitles("algebra"), QStringList{"Old algebra Roe 1990 10"});
-    QVERIFY(FileExists(data_->File("csv/libgen_000.csv")));
+    QVERIFY(FileExists(FilePath(data_->File("csv/libgen_000.csv"))));
 }
 
 void DumpImportGuiTest::pickerOffersTheDumpsAndFillsTheEdit() {
@@ -131,7 +131,7 @@ void DumpImportGuiTest::brokenDumpShowsTheErrorAndLeavesTheFolder() {
     Control<QPushButton>(window_, "ButtonImportDump")->click();
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
     QVERIFY(Control<QPushButton>(window_, "ButtonImportDump")->isEnabled());
-    QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
+    QVERIFY(!FileExists(FilePath(data_->File("csv/libgen_000.csv"))));
     QCOMPARE(data_->Read("csv/old_000.csv"), test::Csv(kOldCatalogue));
 }
 
@@ -142,7 +142,7 @@ void DumpImportGuiTest::stopLeavesTheFolderAsItWas() {
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QCOMPARE(MemoLines().last(),
              U("Импорт остановлен, папка ") + Path("csv") + U(" не изменилась"));
-    QVERIFY(!FileExists(data_->File("csv/libgen_000.csv")));
+    QVERIFY(!FileExists(FilePath(data_->File("csv/libgen_000.csv"))));
     QVERIFY(Control<QPushButton>(window_, "ButtonImportDump")->isEnabled());
 }
 

@@ -134,7 +134,7 @@ void ProxyTestGuiTest::unwritablePageFileShowsTheErrorBox() {
     run->click();
 
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QVERIFY(!FileExists(data_->File("WorkingProxy.txt")));
+    QVERIFY(!FileExists(FilePath(data_->File("WorkingProxy.txt"))));
     QVERIFY(run->isEnabled());
 }
 

@@ -187,7 +187,7 @@ void QueueGuiTest::goodProxiesComeFromFinishedDownloads() {
              U("рабочие прокси сохранил в файле ") + ToQt(data_->File("GoodProxy.txt")));
     QCOMPARE(data_->Read("GoodProxy.txt"), std::string("p:1\r\n"));
     QCOMPARE(ReadFileBytes(FilePath::FromNative(exeFolder / "temp.txt")), std::string("p:1\r\n"));
-    QVERIFY(FileExists(data_->File("WithOnlyGoodProxyAdd.wjr")));
+    QVERIFY(FileExists(FilePath(data_->File("WithOnlyGoodProxyAdd.wjr"))));
 }
 
 void QueueGuiTest::missingFilesLogOnlyTheStartLines_data() {
@@ -212,7 +212,7 @@ void QueueGuiTest::missingFilesLogOnlyTheStartLines() {
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     QVERIFY(command->isEnabled());
     QVERIFY(std::filesystem::is_empty(NativePath(data_->Path())));
-    QVERIFY(!FileExists(fixture_->exeFolder.File("temp.txt")));
+    QVERIFY(!FileExists(FilePath(fixture_->exeFolder.File("temp.txt"))));
 }
 
 void QueueGuiTest::failuresShowTheErrorBoxAndGiveTheButtonBack_data() {

@@ -365,7 +365,7 @@ void SearchGuiTest::magnetLinkOpeningAndAddressesGoThroughTheDesktop() {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, second);
     QCOMPARE(shell.started.size(), std::size_t(2));
     QCOMPARE(QString::fromStdString(shell.started[1].arguments.at(0)), ToQt(copy));
-    QVERIFY(FileExists(fixture_->exeFolder.File("temp_ext.pdf")));
+    QVERIFY(FileExists(FilePath(fixture_->exeFolder.File("temp_ext.pdf"))));
 }
 
 QTEST_MAIN(SearchGuiTest)

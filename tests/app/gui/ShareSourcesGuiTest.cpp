@@ -18,7 +18,7 @@
 #include "WindowFixture.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
-#include "share/TthBase32.h"
+#include "share/sources/TthBase32.h"
 
 using namespace vorlat;
 using vorlat::test::CatalogueWindowFixture;
@@ -30,7 +30,11 @@ namespace {
 
 // The raw Tiger root of the shared copy, and its text as the catalogue holds it.
 const std::string kRawTth(24, '\x07');
-const std::string kTth = TthBase32(kRawTth);
+const std::string kTth = [] {
+    std::string text;
+    TthBase32(kRawTth, text);
+    return text;
+}();
 
 void Exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;

@@ -114,8 +114,8 @@ void WindowSettingsTest::withoutFilesTheControlsKeepTheirInitialStateAndExitCrea
     fixture_->Close();
     QCOMPARE(Lines(fixture_->Read("OpsVorlat.txt")), Lines(kDefaultSettings));
     QCOMPARE(Bytes(fixture_->Read("OpsVorlat.txt")), Bytes(kDefaultSettings));
-    QVERIFY(FileExists(fixture_->exeFolder.File("RootLG.txt")));
-    QVERIFY(FileExists(fixture_->exeFolder.File("MirrorLG.txt")));
+    QVERIFY(FileExists(FilePath(fixture_->exeFolder.File("RootLG.txt"))));
+    QVERIFY(FileExists(FilePath(fixture_->exeFolder.File("MirrorLG.txt"))));
     QCOMPARE(fixture_->Read("RootLG.txt"), std::string());
     QCOMPARE(fixture_->Read("MirrorLG.txt"), std::string());
 }
@@ -263,8 +263,8 @@ void WindowSettingsTest::unwritableSettingsFileIsReportedAndLaterFilesAreNotWrit
     QVERIFY(fixture_->dialogs.errors.isEmpty());
     fixture_->Close();
     QCOMPARE(fixture_->dialogs.errors.size(), 1);
-    QVERIFY(!FileExists(fixture_->exeFolder.File("RootLG.txt")));
-    QVERIFY(!FileExists(fixture_->exeFolder.File("MirrorLG.txt")));
+    QVERIFY(!FileExists(FilePath(fixture_->exeFolder.File("RootLG.txt"))));
+    QVERIFY(!FileExists(FilePath(fixture_->exeFolder.File("MirrorLG.txt"))));
 }
 
 void WindowSettingsTest::settingsAreWrittenOnceWhenTheWindowGoesAway() {

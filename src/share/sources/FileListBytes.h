@@ -9,6 +9,9 @@
 
 namespace vorlat {
 
+// How every bzip2 stream starts.
+inline constexpr std::string_view kBzip2Magic = "BZh";
+
 // The bytes of a file list in blocks: a files.xml.bz2 (told by its "BZh" start) unpacked as it
 // is read, or a plain files.xml as it is. Buffers are fixed, so memory stays flat however large
 // the list. Throws PlatformError naming the file when the bzip2 data ends early or is damaged.

@@ -1,4 +1,4 @@
-#include "share/LevelDbLogBound.h"
+#include "share/sources/LevelDbLogBound.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "share/LevelDbReadOnlyEnv.h"
+#include "share/sources/LevelDbReadOnlyEnv.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "share/LevelDbLogBound.h"
+#include "share/sources/LevelDbLogBound.h"
 
 namespace vorlat {
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/PlatformError.h"
 #include "share/ShareIndex.h"
 #include "share/ShareLists.h"
-#include "share/SqliteShareSource.h"
+#include "share/sources/SqliteShareSource.h"
 
 using namespace vorlat;
 using namespace vorlat::test;
@@ -318,7 +318,7 @@ TEST(SqliteShareSource, DatabaseTheClientIsWritingIsReadOrReportedInTime) {
     client.Run("BEGIN EXCLUSIVE;");
     const auto start = std::chrono::steady_clock::now();
     try {
-        OpenSqliteShareSource(FilePath(path), std::chrono::milliseconds(300))->CountEntries();
+        OpenSqliteShareSource(FilePath(path), std::chrono::milliseconds(300))->CountSteps();
         ADD_FAILURE() << "no error";
     } catch (const PlatformError& error) {
         EXPECT_EQ(error.what(),

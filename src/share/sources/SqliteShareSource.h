@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/FilePath.h"
-#include "share/ShareSource.h"
+#include "share/sources/ShareSource.h"
 
 namespace vorlat {
 

@@ -1,8 +1,8 @@
-#include "share/TthBase32.h"
+#include "share/sources/TthBase32.h"
 
 namespace vorlat {
 
-void TthBase32Into(std::string_view raw, std::string& out) {
+void TthBase32(std::string_view raw, std::string& out) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
     out.clear();
     unsigned buffer = 0;
@@ -16,13 +16,6 @@ void TthBase32Into(std::string_view raw, std::string& out) {
         }
     }
     if (bits > 0) out += kAlphabet[(buffer << (5 - bits)) & 31];
-}
-
-std::string TthBase32(std::string_view raw) {
-    std::string text;
-    text.reserve((raw.size() * 8 + 4) / 5);
-    TthBase32Into(raw, text);
-    return text;
 }
 
 }  // namespace vorlat

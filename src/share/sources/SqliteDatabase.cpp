@@ -1,4 +1,4 @@
-#include "share/SqliteDatabase.h"
+#include "share/sources/SqliteDatabase.h"
 
 #include <sqlite3.h>
 
@@ -11,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/PlatformError.h"
 #include "platform/Progress.h"
+#include "share/sources/ShareSource.h"
 
 namespace vorlat {
 namespace {
@@ -131,8 +132,7 @@ void SqliteDatabase::Fail(int code) {
 }
 
 void SqliteDatabase::Fail(std::string_view reason) const {
-    throw PlatformError("Cannot read the share data in \"" + path_.Text() +
-                        "\": " + std::string(reason) + ".");
+    ThrowShareDataError(path_, reason);
 }
 
 SqliteStatement SqliteDatabase::Prepare(std::string_view sql) {

@@ -1,4 +1,4 @@
-#include "share/ShareSourceFormat.h"
+#include "share/sources/ShareSourceFormat.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,13 +9,13 @@
 
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
-#include "share/ExpatParser.h"
+#include "share/sources/ExpatParser.h"
+#include "share/sources/FileListBytes.h"
 
 namespace vorlat {
 namespace {
 
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
-constexpr std::string_view kBzip2Magic = "BZh";
 constexpr std::string_view kFileListElement = "FileListing";
 constexpr std::size_t kBlockBytes = 1 << 16;
 

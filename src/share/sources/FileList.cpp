@@ -9,13 +9,12 @@
 #include "platform/FilePath.h"
 #include "platform/Files.h"
 #include "platform/Paths.h"
-#include "platform/PlatformError.h"
 #include "platform/Progress.h"
-#include "share/ClientShareFolders.h"
-#include "share/ExpatParser.h"
-#include "share/FileListBytes.h"
-#include "share/FileListEntries.h"
-#include "share/ShareSourceReaders.h"
+#include "share/sources/ClientShareFolders.h"
+#include "share/sources/ExpatParser.h"
+#include "share/sources/FileListBytes.h"
+#include "share/sources/FileListEntries.h"
+#include "share/sources/ShareSourceReaders.h"
 
 namespace vorlat {
 namespace {
@@ -194,18 +193,6 @@ private:
     std::string probe_;
 };
 
-// An exception must not unwind through Expat's C frames: it is kept, the parser stopped, and
-// the exception thrown again once XML_Parse has returned.
-template <class Call>
-void Guarded(XML_Parser parser, std::exception_ptr& failure, Call call) {
-    try {
-        call();
-    } catch (...) {
-        failure = std::current_exception();
-        XML_StopParser(parser, XML_FALSE);
-    }
-}
-
 struct ParserData {
     XML_Parser parser;
     ListReading& reading;
@@ -227,12 +214,12 @@ class FileListSource final : public ShareSource {
 public:
     explicit FileListSource(FilePath list) : list_(std::move(list)) {}
 
-    std::uint64_t CountEntries() override {
+    std::uint64_t CountSteps() override {
         ReadOnce();
         return entries_.Files();
     }
 
-    void ForEachEntry(const EntryVisitor& visit) override {
+    void ForEachEntry(const EntryVisitor& visit, const StepVisitor&) override {
         ReadOnce();
         entries_.ForEach(visit);
     }
@@ -283,10 +270,7 @@ private:
         Fail("the XML is damaged (" + ExpatErrorText(data.parser) + ")");
     }
 
-    [[noreturn]] void Fail(const std::string& reason) const {
-        throw PlatformError("Cannot read the share data in \"" + list_.Text() + "\": " + reason +
-                            ".");
-    }
+    [[noreturn]] void Fail(const std::string& reason) const { ThrowShareDataError(list_, reason); }
 
     FilePath list_;
     ClientShareFolders realFolders_;  // the entries point into it

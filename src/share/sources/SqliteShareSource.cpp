@@ -1,4 +1,4 @@
-#include "share/SqliteShareSource.h"
+#include "share/sources/SqliteShareSource.h"
 
 #include <array>
 #include <cstdint>
@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "platform/Progress.h"
-#include "share/ShareSourceReaders.h"
-#include "share/SqliteDatabase.h"
-#include "share/TthBase32.h"
+#include "share/sources/ShareSourceReaders.h"
+#include "share/sources/SqliteDatabase.h"
+#include "share/sources/TthBase32.h"
 
 namespace vorlat {
 namespace {
@@ -112,7 +112,7 @@ public:
         if (!query_) database_.Fail("the database is neither FlylinkDC++'s nor ncdc's");
     }
 
-    std::uint64_t CountEntries() override {
+    std::uint64_t CountSteps() override {
         database_.WatchStop(StopFlag());
         SqliteStatement count = database_.Prepare(query_->count);
         bool tooBig = false;
@@ -124,7 +124,7 @@ public:
         return rows.Step() ? static_cast<std::uint64_t>(rows.Integer(0)) : 0;
     }
 
-    void ForEachEntry(const EntryVisitor& visit) override {
+    void ForEachEntry(const EntryVisitor& visit, const StepVisitor&) override {
         ResetLeftOut();
         database_.WatchStop(StopFlag());
         SqliteStatement rows = database_.Prepare(query_->rows);
@@ -155,7 +155,7 @@ public:
                 }
                 // A root of another length is no TTH at all: such a file is left out.
                 if (root.size() != kTigerRootBytes) continue;
-                TthBase32Into(root, tth);
+                TthBase32(root, tth);
                 visit(path, tth);
             }
             if (!tooBig || last) return;

@@ -10,11 +10,10 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
-#include "platform/PlatformError.h"
 #include "platform/Progress.h"
-#include "share/LevelDbReadOnlyEnv.h"
-#include "share/ShareSourceReaders.h"
-#include "share/TthBase32.h"
+#include "share/sources/LevelDbReadOnlyEnv.h"
+#include "share/sources/ShareSourceReaders.h"
+#include "share/sources/TthBase32.h"
 
 namespace vorlat {
 namespace {
@@ -46,7 +45,7 @@ class AirDcFileIndex final : public ShareSource {
 public:
     explicit AirDcFileIndex(FilePath folder) : folder_(std::move(folder)) {
         if (!FileExists(folder_ / "CURRENT")) {
-            Fail("the folder holds no LevelDB data (it has no CURRENT file).");
+            Fail("the folder holds no LevelDB data (it has no CURRENT file)");
         }
         cache_.reset(leveldb::NewLRUCache(kCacheBytes));
         leveldb::Options options;
@@ -59,18 +58,18 @@ public:
         env_.Freeze();
         db_.reset(db);
         if (env_.LogRecordTooLong()) {
-            Fail("a record of its log is longer than 16 MB, which no DC client writes.");
+            Fail("a record of its log is longer than 16 MB, which no DC client writes");
         }
         if (!status.ok()) {
             if (env_.LockRefused()) {
                 Fail("the DC client is using it (" + StatusText(status) +
-                     "); close the DC client and try again.");
+                     "); close the DC client and try again");
             }
             FailWith(status);
         }
     }
 
-    std::uint64_t CountEntries() override {
+    std::uint64_t CountSteps() override {
         std::uint64_t count = 0;
         ForEachRecord([&](const leveldb::Slice&, const leveldb::Slice&) {
             if (++count % kPumpEvery == 0) ProcessMessages();
@@ -78,7 +77,7 @@ public:
         return count;
     }
 
-    void ForEachEntry(const EntryVisitor& visit) override {
+    void ForEachEntry(const EntryVisitor& visit, const StepVisitor&) override {
         ResetLeftOut();
         std::string tth;  // one buffer for every record
         ForEachRecord([&](const leveldb::Slice& key, const leveldb::Slice& value) {
@@ -86,7 +85,7 @@ public:
                 LeaveOut();
                 return;
             }
-            TthBase32Into(std::string_view(value.data() + kTthAt, kTthBytes), tth);
+            TthBase32(std::string_view(value.data() + kTthAt, kTthBytes), tth);
             visit(std::string_view(key.data(), key.size()), tth);
         });
     }
@@ -110,13 +109,11 @@ private:
     }
 
     [[noreturn]] void FailWith(const leveldb::Status& status) const {
-        if (status.IsCorruption()) Fail("the data is damaged (" + StatusText(status) + ").");
-        Fail("it cannot be read (" + StatusText(status) + ").");
+        if (status.IsCorruption()) Fail("the data is damaged (" + StatusText(status) + ")");
+        Fail("it cannot be read (" + StatusText(status) + ")");
     }
 
-    [[noreturn]] void Fail(const std::string& why) const {
-        throw PlatformError("Cannot read the share data in \"" + folder_.Text() + "\": " + why);
-    }
+    [[noreturn]] void Fail(const std::string& why) const { ThrowShareDataError(folder_, why); }
 
     FilePath folder_;
     // Declared before the store, which uses them until it is closed.

@@ -1,17 +1,16 @@
-#include "share/FileListBytes.h"
+#include "share/sources/FileListBytes.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
 
-#include "platform/PlatformError.h"
+#include "share/sources/ShareSource.h"
 
 namespace vorlat {
 namespace {
 
 constexpr std::size_t kInputBytes = 1 << 16;
 constexpr std::size_t kOutputBytes = 1 << 18;
-constexpr std::string_view kBzip2Magic = "BZh";
 
 }  // namespace
 
@@ -44,8 +43,7 @@ void FileListBytes::StartStream() {
     stream_.bzfree = nullptr;
     stream_.opaque = nullptr;
     if (BZ2_bzDecompressInit(&stream_, 0, 0) != BZ_OK) {
-        throw PlatformError("Cannot read the share data in \"" + path_.Text() +
-                            "\": out of memory for unpacking it.");
+        ThrowShareDataError(path_, "out of memory for unpacking it");
     }
     streamOpen_ = true;
 }
@@ -56,8 +54,7 @@ void FileListBytes::EndStream() {
 }
 
 void FileListBytes::ThrowDamaged(std::string_view what) const {
-    throw PlatformError("Cannot read the share data in \"" + path_.Text() + "\": the bzip2 data " +
-                        std::string(what) + ".");
+    ThrowShareDataError(path_, "the bzip2 data " + std::string(what));
 }
 
 bool FileListBytes::Next(std::string_view& block) {

@@ -1,4 +1,4 @@
-#include "share/FileListEntries.h"
+#include "share/sources/FileListEntries.h"
 
 #include "platform/Paths.h"
 

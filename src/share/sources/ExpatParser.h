@@ -3,6 +3,7 @@
 #include <expat.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,18 @@ inline const XML_Char* AttributeValue(const XML_Char** attributes, std::string_v
         if (name == attributes[0]) return attributes[1];
     }
     return nullptr;
+}
+
+// Runs a callback's work. An exception must not unwind through Expat's C frames: it is kept in
+// failure, the parser stopped, and the caller throws it again once XML_Parse has returned.
+template <class Call>
+void Guarded(XML_Parser parser, std::exception_ptr& failure, Call call) {
+    try {
+        call();
+    } catch (...) {
+        failure = std::current_exception();
+        XML_StopParser(parser, XML_FALSE);
+    }
 }
 
 }  // namespace vorlat
