@@ -24,6 +24,13 @@ void ByteArena::Rewind(const Mark& mark) {
     if (!chunks_.empty()) chunks_.back().used = mark.used;
 }
 
+std::size_t ByteArena::AdoptChunk(ByteArena& other, std::size_t chunk, std::size_t used) {
+    Chunk& taken = other.chunks_[chunk];
+    chunks_.push_back({std::move(taken.bytes), taken.capacity, used});
+    taken.capacity = taken.used = 0;
+    return chunks_.size() - 1;
+}
+
 std::size_t ByteArena::CapacityBytes() const {
     std::size_t bytes = 0;
     for (const Chunk& chunk : chunks_) bytes += chunk.capacity;
