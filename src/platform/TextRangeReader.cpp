@@ -1,5 +1,6 @@
 #include "platform/TextRangeReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -44,7 +45,9 @@ TextRangeReader::TextRangeReader(const FilePath& path, std::uint64_t begin, std:
                                  std::size_t blockSize)
     : path_(path),
       file_(OpenFileForReading(path)),
-      buffer_(blockSize < 16 ? 16 : blockSize),
+      // A small piece needs no more than its bytes and the end of its last line.
+      buffer_(std::max<std::size_t>(
+          16, end - begin < blockSize ? static_cast<std::size_t>(end - begin) + 64 : blockSize)),
       end_(end) {
     if (begin > 0) SkipToFirstLine(begin);
     if (offset_ >= end_) finished_ = true;
