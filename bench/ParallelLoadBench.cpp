@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     for (const auto& f : files) wc.push_back(f.Native().string());
     const std::vector<Item> items = {
         {"wc -l", [&] { return vorlat::bench::RunForCpuSeconds(wc); }},
-        {"read into fresh memory", [&] {
+        {"read into fresh memory",
+         [&] {
              ReadIntoFreshMemory(files, total);
              return 0.0;
          }},
