@@ -28,8 +28,8 @@ namespace vorlat {
 
 // Reads the records of one piece that pass the extension and Filename filters into part,
 // noting per line whether it gave a record. bytesAhead is what part is still to receive from
-// here on, to make room once a sample of lines shows their size. Asks keepGoing every few
-// hundred lines and leaves the piece aborted when it says no.
+// here on, to make room once a sample of lines shows their size. Asks keepGoing(lines read,
+// file offset reached) every few hundred lines and leaves the piece aborted when it says no.
 template <class Collector, class Part, class KeepGoing>
 void ReadCatalogPiece(const CatalogPiece& piece, const FilePath& file,
                       const CatalogFileOptions& options, const Collector& collector, Part& part,
@@ -48,7 +48,7 @@ void ReadCatalogPiece(const CatalogPiece& piece, const FilePath& file,
         ExtensionFilter extensions(options.extensions);
         const std::size_t before = collector.Count(part);
         for (;;) {
-            if ((out.lines & 511) == 0 && !keepGoing()) {
+            if ((out.lines & 511) == 0 && !keepGoing(out.lines, reader.Offset())) {
                 out.aborted = true;
                 return;
             }
@@ -168,9 +168,17 @@ public:
                 return;
             }
             fileStart_ = collector_.Count(collector_.Result());
-            if (stopRequested_ || !ReadPiecesOf(k) || stopRequested_) {
-                // Stopped as the file began: its first line is still taken, as read alone.
+            shownStep_ = 0;
+            const std::size_t read = stopRequested_ ? 0 : ReadPiecesOf(k);
+            if (read != kAllRead || stopRequested_) {
                 cancel_.store(true);
+                if (read > 0 && read != kAllRead) {
+                    // Stopped at a step shown while the file was read: the lines up to it stay.
+                    WaitForPiecesOf(k);
+                    Take(k, read);
+                    return;
+                }
+                // Stopped as the file began: its first line is still taken, as read alone.
                 collector_.Truncate(fileStart_);
                 TakeFirstLine(file, map);
                 return;
@@ -187,15 +195,14 @@ private:
         Part part;
         PieceOutcome outcome;
         bool done = false;
+        std::atomic<std::size_t> lines{0};     // read so far, for the progress texts
+        std::atomic<std::uint64_t> offset{0};  // the file offset reached
     };
+
+    static constexpr std::size_t kAllRead = static_cast<std::size_t>(-1);
 
     bool Due() const {
         return std::chrono::steady_clock::now() - lastPump_ >= std::chrono::milliseconds(15);
-    }
-    void PumpIfDue() {
-        if (!Due()) return;
-        ProcessMessages();
-        lastPump_ = std::chrono::steady_clock::now();
     }
 
     void Work() {
@@ -209,7 +216,12 @@ private:
                 piece, files_[piece.file], options_, collector_, slot.part,
                 std::min(piece.end, bytesFrom_[piece.file] - bytesFrom_[piece.file + 1]) -
                     piece.begin,
-                [this] { return !cancel_.load(std::memory_order_relaxed); }, slot.outcome);
+                [this, &slot](std::size_t lines, std::uint64_t offset) {
+                    slot.offset.store(offset, std::memory_order_relaxed);
+                    slot.lines.store(lines, std::memory_order_relaxed);
+                    return !cancel_.load(std::memory_order_relaxed);
+                },
+                slot.outcome);
             {
                 const std::lock_guard lock(mutex_);
                 slot.done = true;
@@ -218,37 +230,81 @@ private:
         }
     }
 
-    // Has every piece of file k read, here or by the workers, pumping meanwhile. False when
-    // Stop was pressed first.
-    bool ReadPiecesOf(std::size_t k) {
+    // Has every piece of file k read, here or by the workers, pumping meanwhile and showing the
+    // steps of the lines read so far. kAllRead when done; when Stop was pressed first, the step
+    // shown last, 0 for none.
+    std::size_t ReadPiecesOf(std::size_t k) {
         if (workers_.empty()) {
+            std::size_t before = 0;  // lines of the file's pieces read already
             for (std::size_t p = firstPiece_[k]; p < firstPiece_[k + 1]; ++p) {
                 // Read straight into the result, which takes the files after this one too.
                 const std::uint64_t ahead =
                     bytesFrom_[k] - std::min(pieces_[p].begin, bytesFrom_[k]);
                 ReadCatalogPiece(
                     pieces_[p], files_[k], options_, collector_, collector_.Result(), ahead,
-                    [this] {
-                        PumpIfDue();
+                    [this, k, before](std::size_t lines, std::uint64_t offset) {
+                        if (Due()) ShowReadSoFar(k, before + lines, offset);
                         return !stopRequested_;
                     },
                     slots_[p].outcome);
-                if (slots_[p].outcome.aborted) return false;
+                const PieceOutcome& outcome = slots_[p].outcome;
+                if (outcome.aborted) return shownStep_;
+                if (outcome.error || outcome.notUtf8 || outcome.shortLine > 0) break;
+                before += outcome.lines;
             }
-            return true;
+            return kAllRead;
         }
         std::unique_lock lock(mutex_);
         for (std::size_t p = firstPiece_[k]; p < firstPiece_[k + 1]; ++p) {
             while (!slots_[p].done) {
                 done_.wait_for(lock, std::chrono::milliseconds(5));
                 if (slots_[p].done || !Due()) continue;
+                // The lines read in order: the pieces done whole, then the one being read.
+                std::size_t lines = 0;
+                std::uint64_t offset = 0;
+                for (std::size_t q = firstPiece_[k]; q < firstPiece_[k + 1]; ++q) {
+                    const Slot& slot = slots_[q];
+                    if (!slot.done) {
+                        lines += slot.lines.load(std::memory_order_relaxed);
+                        offset = slot.offset.load(std::memory_order_relaxed);
+                        break;
+                    }
+                    const PieceOutcome& outcome = slot.outcome;
+                    if (outcome.error || outcome.notUtf8 || outcome.shortLine > 0) break;
+                    lines += outcome.lines;
+                }
                 lock.unlock();
-                PumpIfDue();
+                ShowReadSoFar(k, lines, offset);
                 lock.lock();
-                if (stopRequested_) return false;
+                if (stopRequested_) return shownStep_;
             }
         }
-        return true;
+        return kAllRead;
+    }
+
+    // Waits for the workers to leave the pieces of file k they took; the others stay untouched.
+    void WaitForPiecesOf(std::size_t k) {
+        if (workers_.empty()) return;
+        std::unique_lock lock(mutex_);
+        const std::size_t taken = std::min(firstPiece_[k + 1], next_.load());
+        for (std::size_t p = firstPiece_[k]; p < taken; ++p)
+            done_.wait(lock, [&] { return slots_[p].done; });
+    }
+
+    // While a file is read: its last thousandth line read so far, counted at the size of the
+    // file from the bytes read (the true count follows once it is read), or a pump.
+    void ShowReadSoFar(std::size_t k, std::size_t lines, std::uint64_t offset) {
+        const std::size_t step = lines / 1000 * 1000;
+        if (!Collector::kPumpsEveryLine && step > shownStep_ && offset > 0) {
+            const double fileBytes = static_cast<double>(bytesFrom_[k] - bytesFrom_[k + 1]);
+            const auto estimate = static_cast<std::size_t>(static_cast<double>(lines) * fileBytes /
+                                                           static_cast<double>(offset));
+            shownStep_ = step;
+            ShowLoadStep(step, std::to_string(std::max(estimate, lines) + 1));
+        } else {
+            ProcessMessages();
+        }
+        lastPump_ = std::chrono::steady_clock::now();
     }
 
     // Takes file k's records as reading it line by line would, with its texts and pumps. False
@@ -287,7 +343,8 @@ private:
             return true;
         }
         const std::size_t fileLines = lines + 1;  // with the header
-        collector_.BeginFile(k, fileLines);
+        // Read here, the file's records are in the result already, with room made as they came.
+        if (!workers_.empty()) collector_.BeginFile(k, fileLines);
         const std::size_t limit = errorAt > 0 ? errorAt - 1 : lines;
         std::size_t stopAt =
             Collector::kPumpsEveryLine ? PumpEveryLine(limit) : ShowSteps(limit, fileLines);
@@ -340,7 +397,7 @@ private:
             collector_.Truncate(records);
             return;
         }
-        for (std::size_t p = firstPiece_[k]; p < firstPiece_[k + 1]; ++p) {
+        for (std::size_t p = firstPiece_[k]; p < firstPiece_[k + 1] && count > 0; ++p) {
             Slot& slot = slots_[p];
             const std::size_t n = std::min(count, slot.outcome.lines);
             const std::size_t records = slot.outcome.RecordsIn(n);
@@ -381,6 +438,7 @@ private:
     std::vector<std::size_t> firstPiece_;   // per file, and the count past the last
     std::vector<std::uint64_t> bytesFrom_;  // bytes of file k and the files after it
     std::size_t fileStart_ = 0;             // the result's records before the current file
+    std::size_t shownStep_ = 0;             // the last step shown while the file was read
     std::chrono::steady_clock::time_point lastPump_{};
     std::mutex mutex_;
     std::condition_variable done_;

@@ -34,8 +34,26 @@ void PrintTo(const Outcome& o, std::ostream* out) {
     *out << "lists:";
     for (const Lines& list : o.lists) *out << " " << list.size();
     *out << " log " << o.log.size() << " shown " << o.shown.size();
-    if (!o.shown.empty()) *out << " last \"" << o.shown.back() << "\"";
+    for (const std::string& text : o.shown) *out << " | " << text;
     *out << " error \"" << o.error << "\"";
+}
+
+// The texts as far as they do not hang on the speed of the reading: while a file is read for
+// longer than a paint interval, steps of its lines read so far are shown, with an estimated line
+// count, before the steps of the whole file follow. So of a file's steps only the last one
+// counts, without its line count.
+Lines Steady(const Lines& shown) {
+    const std::string step = " Load... ";
+    Lines steady;
+    for (const std::string& text : shown) {
+        if (!text.starts_with(step)) {
+            steady.push_back(text);
+            continue;
+        }
+        if (!steady.empty() && steady.back().starts_with(step)) steady.pop_back();
+        steady.push_back(text.substr(0, text.find('/')));
+    }
+    return steady;
 }
 
 Lines Texts(const TextColumn& column) {
@@ -79,7 +97,7 @@ protected:
             outcome.error = e.what();
         }
         outcome.log = log.lines;
-        outcome.shown = progress.shown;
+        outcome.shown = Steady(progress.shown);
         outcome.events = progress.events;
         return outcome;
     }
