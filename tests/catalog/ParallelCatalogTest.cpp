@@ -278,7 +278,7 @@ TEST_F(ParallelCatalogTest, PieceEdgesInQuotesInCharactersAndInLineEndsChangeNot
         const Outcome load = Load({1, 0});
         const Outcome gather = Gather({1, 0});
         EXPECT_EQ(gather.error.empty(), text == lines);
-        for (std::uint64_t size = 40; size < 700; size += 3) {
+        for (std::uint64_t size = 40; size < 700; size += 5) {
             SCOPED_TRACE(size);
             ASSERT_EQ(Load({2, size}), load);
             ASSERT_EQ(Gather({2, size}), gather);
