@@ -243,7 +243,8 @@ private:
                 ReadCatalogPiece(
                     pieces_[p], files_[k], options_, collector_, collector_.Result(), ahead,
                     [this, k, before](std::size_t lines, std::uint64_t offset) {
-                        if (Due()) ShowReadSoFar(k, before + lines, offset);
+                        // Not before the first lines: opening the file is no reason to pump.
+                        if (lines > 0 && Due()) ShowReadSoFar(k, before + lines, offset);
                         return !stopRequested_;
                     },
                     slots_[p].outcome);
