@@ -6,8 +6,12 @@
 
 namespace vorlat {
 
-CatalogFileReader::CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi)
-    : pathText_(file.Text()), utf8ToAnsi_(utf8ToAnsi), blocks_(file) {
+CatalogFileReader::CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi,
+                                     std::uint64_t begin, std::uint64_t end)
+    : pathText_(file.Text()),
+      utf8ToAnsi_(utf8ToAnsi),
+      skipsHeader_(begin == 0),
+      blocks_(file, begin, end) {
     for (int c = 0; c < kCatalogColumnCount; ++c) {
         const int position = map.PositionOf(static_cast<CatalogColumn>(c));
         positions_[static_cast<std::size_t>(c)] = static_cast<std::size_t>(position);
@@ -30,31 +34,35 @@ bool CatalogFileReader::NextLine(std::string_view& line) {
     return true;
 }
 
-bool CatalogFileReader::RestIsValidUtf8() {
+bool CatalogFileReader::RestIsValidUtf8(std::size_t* lines) {
+    std::size_t count = 0;
+    std::string_view line;
+    while (lines_.Next(line)) ++count;
+    bool valid = true;
     std::string_view block;
-    while (blocks_.Next(block))
-        if (!IsValidUtf8Fast(block)) return false;
-    return true;
+    while (blocks_.Next(block)) {
+        if (utf8ToAnsi_ && !IsValidUtf8Fast(block)) valid = false;
+        if (lines == nullptr && !valid) return false;
+        for (LineCursor cursor(block); cursor.Next(line);) ++count;
+    }
+    if (lines != nullptr) *lines = count;
+    return valid;
+}
+
+void CatalogFileReader::ThrowTooFewFields(std::size_t lineInFile, const std::string& pathText) {
+    throw PlatformError(catalog_texts::kTooFewFieldsInLine + std::to_string(lineInFile) +
+                        catalog_texts::kOfFile + pathText);
 }
 
 CatalogFileReader::Line CatalogFileReader::Next() {
     std::string_view line;
     do {
         if (!NextLine(line)) return invalid_ ? Line::NotUtf8 : Line::End;
-    } while (lineNumber_ == 1);
+    } while (skipsHeader_ && lineNumber_ == 1);
 
     const std::size_t found = splitter_.Split(line, fieldsNeeded_);
     if (found == 0) return Line::Blank;
-    if (found < fieldsNeeded_) {
-        // A file that is not UTF-8 has no lines at all, so its short lines are no error.
-        if (utf8ToAnsi_ && !RestIsValidUtf8()) {
-            invalid_ = true;
-            return Line::NotUtf8;
-        }
-        throw PlatformError(catalog_texts::kTooFewFieldsInLine + std::to_string(lineNumber_) +
-                            catalog_texts::kOfFile + pathText_);
-    }
-    return Line::Record;
+    return found < fieldsNeeded_ ? Line::TooFewFields : Line::Record;
 }
 
 }  // namespace vorlat

@@ -2,19 +2,21 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "catalog/CsvFieldSplitter.h"
 #include "catalog/CsvIndex.h"
 #include "platform/ScanFolder.h"
-#include "platform/TextBlockReader.h"
 #include "platform/TextLines.h"
+#include "platform/TextRangeReader.h"
 
 namespace vorlat {
 
-// The data lines of one catalogue file, read a block at a time and split once each, for a
-// caller that has mapped the header with ReadCsvHeader.
+// The data lines of one catalogue file, or of the lines starting in a range of its bytes, read a
+// block at a time and split once each, for a caller that has mapped the header with
+// ReadCsvHeader.
 //
 // With utf8ToAnsi the file must be valid UTF-8 as a whole, else it holds no record at all.
 // Since that may only show near the end, Next reports NotUtf8 when it is found, and the caller
@@ -24,18 +26,26 @@ namespace vorlat {
 class CatalogFileReader {
 public:
     enum class Line {
-        Record,   // a line with all mapped fields; read them with Field
-        Blank,    // an empty line or blanks only: no record
-        End,      // no more lines
-        NotUtf8,  // the file is not valid UTF-8 (utf8ToAnsi only); nothing more follows
+        Record,        // a line with all mapped fields; read them with Field
+        Blank,         // an empty line or blanks only: no record
+        End,           // no more lines
+        NotUtf8,       // the text read is not valid UTF-8 (utf8ToAnsi only); nothing more follows
+        TooFewFields,  // a line with fewer fields than the map needs
     };
 
-    // Throws PlatformError when the file cannot be opened.
-    CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi);
+    // The lines starting in [begin, end) of the file; the header line is passed over when the
+    // range starts at 0. Throws PlatformError when the file cannot be opened.
+    CatalogFileReader(const FilePath& file, const CsvColumnMap& map, bool utf8ToAnsi,
+                      std::uint64_t begin = 0, std::uint64_t end = TextRangeReader::kToEnd);
 
-    // The next data line (the header line is passed over). Throws PlatformError naming the
-    // file and the line when a line has too few fields for the map.
+    // The next data line. Throws PlatformError when the file cannot be read.
     Line Next();
+
+    // After TooFewFields: whether the rest of the range is valid UTF-8, and how many lines it
+    // holds after the current one.
+    bool RestIsValidUtf8(std::size_t* lines = nullptr);
+    // The error of a line with too few fields, numbered in the file with the header as line 1.
+    [[noreturn]] static void ThrowTooFewFields(std::size_t lineInFile, const std::string& pathText);
 
     // A field of the current record as split, with Year and Pages of "0" empty; valid UTF-8
     // with utf8ToAnsi. Valid until the next call of Next.
@@ -43,18 +53,23 @@ public:
         return RecordFieldValue(column, splitter_[positions_[static_cast<std::size_t>(column)]]);
     }
 
-    // The number of the current line in the file, counting the header as line 1.
+    // The number of the current line in the range, counting the header as line 1 when the
+    // range starts at 0.
     std::size_t LineNumber() const { return lineNumber_; }
+    // The number of the current data line in the range, from 1.
+    std::size_t DataLine() const { return lineNumber_ - (skipsHeader_ ? 1 : 0); }
+    // The file offset up to which the file has been read.
+    std::uint64_t Offset() const { return blocks_.Offset(); }
 
 private:
     bool NextLine(std::string_view& line);
-    bool RestIsValidUtf8();
 
     std::string pathText_;
     std::array<std::size_t, kCatalogColumnCount> positions_{};  // in record order
     std::size_t fieldsNeeded_ = 0;
     const bool utf8ToAnsi_;
-    TextBlockReader blocks_;
+    const bool skipsHeader_;
+    TextRangeReader blocks_;
     LineCursor lines_{{}};
     std::size_t lineNumber_ = 0;
     bool invalid_ = false;

@@ -1,5 +1,6 @@
 #include "catalog/CatalogLists.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Cp1251.h"
@@ -69,6 +70,23 @@ void CatalogLists::Rewind(const Mark& mark) {
     const auto columns = ColumnsOf(*this);
     for (std::size_t c = 0; c < columns.size(); ++c) columns[c]->Rewind(mark.columns[c]);
     LgTTHIndex.Truncate(Count());
+}
+
+void CatalogLists::Truncate(std::size_t count) {
+    for (TextColumn* column : ColumnsOf(*this)) column->Truncate(count);
+    LgTTHIndex.Truncate(std::min(count, LgTTHIndex.Size()));
+}
+
+void CatalogLists::Append(CatalogLists&& part, std::size_t count) {
+    const std::size_t base = Count();
+    const auto columns = ColumnsOf(*this);
+    const auto parts = ColumnsOf(part);
+    for (std::size_t c = 0; c < columns.size(); ++c)
+        columns[c]->Append(std::move(*parts[c]), count);
+    // An unsorted index holds the records in their order.
+    LgTTHIndex.Reserve(base + count);
+    for (std::size_t r = 0; r < count; ++r) LgTTHIndex.Add(static_cast<std::uint32_t>(base + r));
+    part.Clear();
 }
 
 }  // namespace vorlat

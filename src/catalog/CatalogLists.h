@@ -61,6 +61,11 @@ struct CatalogLists final : RecordTexts {
     };
     Mark Position() const;
     void Rewind(const Mark& mark);
+    // Keeps the first count records (before the index is sorted).
+    void Truncate(std::size_t count);
+    // Appends the first count records of part, a catalogue read apart and not sorted yet,
+    // taking over its texts; part is left empty.
+    void Append(CatalogLists&& part, std::size_t count);
 
 private:
     template <class Self>

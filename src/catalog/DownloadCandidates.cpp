@@ -76,12 +76,34 @@ std::string_view DownloadCandidates::Filename(std::size_t i) const {
             r.filenameLength};
 }
 
-void DownloadCandidates::Rewind(const Mark& mark) {
-    count_ = mark.count;
+void DownloadCandidates::ResizeBlocks() {
     const std::size_t blocksNeeded =
         (count_ + (std::size_t{1} << kRowsPerBlockBits) - 1) >> kRowsPerBlockBits;
-    blocks_.resize(blocksNeeded);
+    if (blocksNeeded < blocks_.size()) blocks_.resize(blocksNeeded);
+    while (blocks_.size() < blocksNeeded)
+        blocks_.emplace_back(static_cast<Row*>(AllocateLarge(sizeof(Row) << kRowsPerBlockBits)));
+}
+
+void DownloadCandidates::Rewind(const Mark& mark) {
+    count_ = mark.count;
+    ResizeBlocks();
     arena_.Rewind(mark.arena);
+}
+
+void DownloadCandidates::Truncate(std::size_t count) {
+    if (count >= count_) return;
+    count_ = count;
+    ResizeBlocks();
+}
+
+void DownloadCandidates::Append(DownloadCandidates&& part, std::size_t count) {
+    for (std::size_t chunk = 0; chunk < part.arena_.ChunkCount(); ++chunk)
+        arena_.AdoptChunk(part.arena_, chunk, part.arena_.ChunkUsed(chunk));
+    const std::size_t base = count_;
+    count_ += count;
+    ResizeBlocks();
+    for (std::size_t i = 0; i < count; ++i) RowAt(base + i) = part.RowAt(i);
+    part = DownloadCandidates();
 }
 
 }  // namespace vorlat

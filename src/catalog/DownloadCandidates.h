@@ -42,6 +42,12 @@ public:
     // Drops the rows added after mark was taken.
     Mark Position() const { return {count_, arena_.Position()}; }
     void Rewind(const Mark& mark);
+    // Keeps the first count rows; their texts stay where they are, the others' bytes unused
+    // until the table goes.
+    void Truncate(std::size_t count);
+    // Appends the first count rows of part, a table read apart, taking over its texts without
+    // moving them; part is left empty.
+    void Append(DownloadCandidates&& part, std::size_t count);
 
 private:
     static constexpr std::uint32_t kHeld = 0x80000000u;  // in md5Length
@@ -59,6 +65,7 @@ private:
         void operator()(Row* rows) const noexcept { FreeLarge(rows); }
     };
 
+    void ResizeBlocks();
     Row& RowAt(std::size_t i) const {
         return blocks_[i >> kRowsPerBlockBits]
             .get()[i & ((std::size_t{1} << kRowsPerBlockBits) - 1)];

@@ -5,48 +5,43 @@
 namespace vorlat {
 namespace {
 
-// Keeps the fields of the download list of every record read.
+// Keeps the fields of the download list of every record read; pieces of the files read side by
+// side go into tables of their own that the list then takes over.
 class CandidateCollector {
 public:
-    CandidateCollector(bool fromUtf8, bool keepFilename, const bool& stopRequested,
-                       DownloadCandidates& candidates)
-        : fromUtf8_(fromUtf8),
-          keepFilename_(keepFilename),
-          stopRequested_(stopRequested),
-          candidates_(candidates) {}
+    using Part = DownloadCandidates;
+    static constexpr bool kPumpsEveryLine = true;
 
-    void BeginFile(std::size_t, const FilePath&) { fileStart_ = candidates_.Position(); }
+    CandidateCollector(bool fromUtf8, bool keepFilename, DownloadCandidates& candidates)
+        : fromUtf8_(fromUtf8), keepFilename_(keepFilename), candidates_(candidates) {}
 
-    void AddRecord(const CatalogFileReader& reader) {
-        candidates_.Add(reader.Field(CatalogColumn::MD5), reader.Field(CatalogColumn::TTH),
-                        {reader.Field(CatalogColumn::Title), reader.Field(CatalogColumn::Author),
-                         reader.Field(CatalogColumn::Year), reader.Field(CatalogColumn::Pages)},
-                        reader.Field(CatalogColumn::Filesize), fromUtf8_,
-                        keepFilename_ ? reader.Field(CatalogColumn::Filename) : std::string_view());
+    DownloadCandidates& Result() { return candidates_; }
+    std::size_t Count(const DownloadCandidates& part) const { return part.Count(); }
+    void Reserve(DownloadCandidates&, std::size_t) const {}
+    void AddRecord(DownloadCandidates& part, const CatalogFileReader& reader) const {
+        part.Add(reader.Field(CatalogColumn::MD5), reader.Field(CatalogColumn::TTH),
+                 {reader.Field(CatalogColumn::Title), reader.Field(CatalogColumn::Author),
+                  reader.Field(CatalogColumn::Year), reader.Field(CatalogColumn::Pages)},
+                 reader.Field(CatalogColumn::Filesize), fromUtf8_,
+                 keepFilename_ ? reader.Field(CatalogColumn::Filename) : std::string_view());
     }
-
-    void DropFile() { candidates_.Rewind(fileStart_); }
-
-    bool KeepReading(const CatalogFileReader&) {
-        if (stopRequested_) return false;
-        ProcessMessages();
-        return true;
+    void BeginFile(std::size_t, std::size_t) {}
+    void Truncate(std::size_t records) { candidates_.Truncate(records); }
+    void Append(DownloadCandidates&& part, std::size_t records) {
+        candidates_.Append(std::move(part), records);
     }
 
 private:
     const bool fromUtf8_;
     const bool keepFilename_;
-    const bool& stopRequested_;
     DownloadCandidates& candidates_;
-    DownloadCandidates::Mark fileStart_{};
 };
 
 }  // namespace
 
 void GatherCandidates(const std::vector<FilePath>& csvFiles, const DownloadListOptions& options,
                       LogSink& log, bool& stopRequested, DownloadCandidates& candidates) {
-    CandidateCollector collector(options.utf8ToAnsi, options.aria2Options, stopRequested,
-                                 candidates);
+    CandidateCollector collector(options.utf8ToAnsi, options.aria2Options, candidates);
     // The download list counts its files from 0.
     ReadCatalogFiles(csvFiles, options, 0, log, stopRequested, collector);
 }

@@ -10,7 +10,6 @@
 #include "catalog/CsvIndex.h"
 #include "platform/Cp1251.h"
 #include "platform/FastUtf8.h"
-#include "platform/LineCount.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
 #include "platform/ScanFolder.h"
@@ -70,18 +69,6 @@ private:
     CatalogLists& catalog_;
 };
 
-// Bytes of each file and of the files after it (one more entry, 0, past the last), read once
-// to foresee how many records are still to come.
-std::vector<std::uintmax_t> BytesFromEachFile(const std::vector<FilePath>& files) {
-    std::vector<std::uintmax_t> bytesFrom(files.size() + 1, 0);
-    for (std::size_t k = files.size(); k-- > 0;) {
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(files[k].Native(), error);
-        bytesFrom[k] = bytesFrom[k + 1] + (error ? 0 : size);
-    }
-    return bytesFrom;
-}
-
 // Makes room for this file's lines and, at the same rate of lines per byte, for the files
 // after it: growing the lists file by file would move them again and again. Only a file of
 // many lines is a fair sample, and a record's line holds its two dozen fields in a hundred
@@ -100,44 +87,40 @@ void ReserveForTheRest(std::size_t lines, std::uintmax_t fileBytes, std::uintmax
     catalog.Reserve(catalog.Count() + expected);
 }
 
-// Writes every record read into the catalogue, reserving room file by file and showing every
-// thousandth line.
+// Writes every record read into the catalogue; pieces of the files read side by side go into
+// lists of their own that the catalogue then takes over.
 class CatalogLoader {
 public:
-    CatalogLoader(const std::vector<FilePath>& files, bool fromUtf8, const bool& stopRequested,
-                  CatalogLists& catalog)
-        : bytesFrom_(BytesFromEachFile(files)),
-          fromUtf8_(fromUtf8),
-          stopRequested_(stopRequested),
-          catalog_(catalog) {}
+    using Part = CatalogLists;
+    static constexpr bool kPumpsEveryLine = false;
 
-    void BeginFile(std::size_t k, const FilePath& file) {
-        const std::size_t lines = CountLinesInFile(file);
-        lineCount_ = std::to_string(lines);
+    CatalogLoader(const std::vector<FilePath>& files, bool fromUtf8, CatalogLists& catalog)
+        : fromUtf8_(fromUtf8), catalog_(catalog), bytesFrom_(files.size() + 1, 0) {
+        for (std::size_t k = files.size(); k-- > 0;) {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(files[k].Native(), error);
+            bytesFrom_[k] = bytesFrom_[k + 1] + (error ? 0 : size);
+        }
+    }
+
+    CatalogLists& Result() { return catalog_; }
+    std::size_t Count(const CatalogLists& part) const { return part.Count(); }
+    void Reserve(CatalogLists& part, std::size_t records) const { part.Reserve(records); }
+    void AddRecord(CatalogLists& part, const CatalogFileReader& reader) const {
+        RecordWriter(reader, fromUtf8_, part).AddCurrentRecord();
+    }
+    void BeginFile(std::size_t k, std::size_t lines) {
         ReserveForTheRest(lines, bytesFrom_[k] - bytesFrom_[k + 1], bytesFrom_[k], catalog_);
-        fileStart_ = catalog_.Position();
     }
-
-    void AddRecord(const CatalogFileReader& reader) {
-        RecordWriter(reader, fromUtf8_, catalog_).AddCurrentRecord();
-    }
-
-    void DropFile() { catalog_.Rewind(fileStart_); }
-
-    bool KeepReading(const CatalogFileReader& reader) {
-        // Line j of the file counts the header as line 0.
-        const std::size_t j = reader.LineNumber() - 1;
-        ShowLoadStep(j, lineCount_);
-        return !stopRequested_;
+    void Truncate(std::size_t records) { catalog_.Truncate(records); }
+    void Append(CatalogLists&& part, std::size_t records) {
+        catalog_.Append(std::move(part), records);
     }
 
 private:
-    const std::vector<std::uintmax_t> bytesFrom_;
     const bool fromUtf8_;
-    const bool& stopRequested_;
     CatalogLists& catalog_;
-    std::string lineCount_;
-    CatalogLists::Mark fileStart_{};
+    std::vector<std::uintmax_t> bytesFrom_;
 };
 
 }  // namespace
@@ -150,7 +133,7 @@ void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSi
     stopRequested = false;
     std::vector<FilePath> files;
     ScanFolder(options.csvFolder + kPathSeparator, "*.csv", files);
-    CatalogLoader loader(files, options.utf8ToAnsi, stopRequested, catalog);
+    CatalogLoader loader(files, options.utf8ToAnsi, catalog);
     try {
         // The load counts its files from 1.
         ReadCatalogFiles(files, options, 1, log, stopRequested, loader);

@@ -28,6 +28,14 @@ public:
     void Rewind(const Mark& mark);
     void Clear() { chunks_.clear(); }
 
+    // Free bytes of the last chunk.
+    std::size_t Room() const {
+        return chunks_.empty() ? 0 : chunks_.back().capacity - chunks_.back().used;
+    }
+    // Takes over chunk of other, of which used bytes count, as the last chunk; its texts do not
+    // move. Returns its number here. Other keeps an empty slot in its place.
+    std::size_t AdoptChunk(ByteArena& other, std::size_t chunk, std::size_t used);
+
     // The chunks in the order they were taken; an allocation lies inside one chunk.
     std::size_t ChunkCount() const { return chunks_.size(); }
     const char* ChunkStart(std::size_t chunk) const { return chunks_[chunk].bytes.get(); }

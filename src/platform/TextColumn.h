@@ -41,6 +41,12 @@ public:
     };
     Mark Position() const { return {starts_.size(), bytes_.Position()}; }
     void Rewind(const Mark& mark);
+    // Keeps the first entries entries.
+    void Truncate(std::size_t entries);
+    // Appends the first entries entries of other, which is left empty: its chunks are taken
+    // over without copying, except small ones that fit into the last chunk here, so that many
+    // appended columns do not leave a partly used chunk each.
+    void Append(TextColumn&& other, std::size_t entries);
 
     // The texts lie one after another in chunks of the arena, for scanning many at once: entry
     // i of the column starts at OffsetInChunk(i) of its chunk and ends where the next entry of
@@ -58,6 +64,9 @@ private:
 
     static constexpr int kOffsetBits = 40;
     static std::size_t ChunkOf(std::uint64_t start) { return start >> kOffsetBits; }
+    static std::uint64_t StartOf(std::size_t chunk, std::size_t offset) {
+        return (std::uint64_t{chunk} << kOffsetBits) | offset;
+    }
     static std::size_t OffsetOf(std::uint64_t start) {
         return start & ((std::uint64_t{1} << kOffsetBits) - 1);
     }

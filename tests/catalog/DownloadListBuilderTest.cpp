@@ -188,6 +188,8 @@ TEST_F(DownloadListTest, StopInEitherPhaseKeepsTheOldListAndLogsTotalAndStop) {
     const std::string first = options.tthFolder + kPathSeparator + "h.xml";
     // Pumps of a whole run: 1-2 csv scan, 3 first file shown, 4-6 its lines, 7 second file,
     // 8 its line, 9-10 hash scan, 11 first hash file shown, 12 its text read, 13.. candidates.
+    // Read on one thread: waiting for a worker would pump as well, after a paint interval.
+    options.threads = 1;
     struct Case {
         long stopAtPump;
         std::string lastShown;
