@@ -24,6 +24,7 @@
 #include "CountingSinks.h"
 #include "IndexGenerator.h"
 #include "Median.h"
+#include "MemoryFigures.h"
 #include "catalog/CatalogCommands.h"
 #include "catalog/CatalogLists.h"
 #include "catalog/DownloadCandidates.h"
@@ -36,6 +37,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using vorlat::bench::Median;
+using vorlat::bench::ResidentBytes;
+using vorlat::bench::TextBytes;
 
 struct Cost {
     double cpu = 0;
@@ -64,19 +67,6 @@ void ReadIntoFreshMemory(const std::vector<vorlat::FilePath>& files, std::uintma
         std::fclose(f);
     }
     if (at != total) std::exit(1);
-}
-
-std::size_t ResidentBytes() {
-    std::ifstream statm("/proc/self/statm");
-    std::size_t pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096;
-}
-
-std::size_t TextBytes(const vorlat::TextColumn& column) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < column.Size(); ++i) bytes += column[i].size();
-    return bytes;
 }
 
 }  // namespace

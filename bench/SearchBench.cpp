@@ -27,6 +27,7 @@
 #include "Control.h"
 #include "IndexGenerator.h"
 #include "Median.h"
+#include "MemoryFigures.h"
 #include "QuietSinks.h"
 #include "app/QtDialogs.h"
 #include "app/QtText.h"
@@ -45,20 +46,13 @@ using vorlat::bench::Median;
 using vorlat::bench::ProcessCpuSeconds;
 using vorlat::bench::QuietLog;
 using vorlat::bench::QuietProgress;
+using vorlat::bench::ResidentBytes;
 using vorlat::bench::RunForCpuSeconds;
+using vorlat::bench::TextBytes;
 using vorlat::test::Control;
 
 double ResidentMegabytes() {
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096 / 1e6;
-}
-
-std::size_t TextBytes(const vorlat::TextColumn& column) {
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < column.Size(); ++i) bytes += column[i].size();
-    return bytes;
+    return static_cast<double>(ResidentBytes()) / 1e6;
 }
 
 template <class Work>

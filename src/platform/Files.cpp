@@ -168,6 +168,18 @@ FileHandle OpenFileForReading(const FilePath& path) {
     return f;
 }
 
+void FillFromFile(std::FILE* file, const FilePath& path, std::vector<char>& buffer,
+                  std::size_t& filled, bool& atEnd) {
+    while (!atEnd && filled < buffer.size()) {
+        const std::size_t got = std::fread(buffer.data() + filled, 1, buffer.size() - filled, file);
+        filled += got;
+        if (got == 0) {
+            if (std::ferror(file)) ThrowReadError(path, errno);
+            atEnd = true;
+        }
+    }
+}
+
 void ThrowReadError(const FilePath& path, int error) {
     throw PlatformError("Read error in file \"" + path.Text() + "\". " + SystemErrorText(error));
 }

@@ -33,6 +33,10 @@ using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 // The one place where a file is opened for reading: a folder, a missing file or one that may
 // not be read throws PlatformError "Cannot open file ...".
 FileHandle OpenFileForReading(const FilePath& path);
+// Reads from file until buffer is full past filled or the file ends (atEnd set); a failed read
+// throws as ThrowReadError.
+void FillFromFile(std::FILE* file, const FilePath& path, std::vector<char>& buffer,
+                  std::size_t& filled, bool& atEnd);
 // Throws PlatformError "Read error in file ..." for the error code of a failed read.
 [[noreturn]] void ThrowReadError(const FilePath& path, int error);
 // The system's text for an error code, in 1251.

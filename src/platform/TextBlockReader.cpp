@@ -34,15 +34,7 @@ TextBlockReader::TextBlockReader(const FilePath& path, Cut cut, std::size_t bloc
       buffer_(blockSize < 16 ? 16 : blockSize) {}
 
 void TextBlockReader::Fill() {
-    while (!atEnd_ && filled_ < buffer_.size()) {
-        const std::size_t got =
-            std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_.get());
-        filled_ += got;
-        if (got == 0) {
-            if (std::ferror(file_.get())) ThrowReadError(path_, errno);
-            atEnd_ = true;
-        }
-    }
+    FillFromFile(file_.get(), path_, buffer_, filled_, atEnd_);
 }
 
 std::size_t TextBlockReader::CutPoint(std::string_view bytes) const {

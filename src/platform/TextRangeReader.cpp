@@ -71,15 +71,7 @@ void TextRangeReader::SkipToFirstLine(std::uint64_t begin) {
 }
 
 void TextRangeReader::Fill() {
-    while (!atEnd_ && filled_ < buffer_.size()) {
-        const std::size_t got =
-            std::fread(buffer_.data() + filled_, 1, buffer_.size() - filled_, file_.get());
-        filled_ += got;
-        if (got == 0) {
-            if (std::ferror(file_.get())) ThrowReadError(path_, errno);
-            atEnd_ = true;
-        }
-    }
+    FillFromFile(file_.get(), path_, buffer_, filled_, atEnd_);
 }
 
 void TextRangeReader::Drop(std::size_t bytes) {
