@@ -21,6 +21,7 @@ LAYERS = {
     "proxytest": 2,
     "share/sources": 2,
     "share": 3,
+    "collection": 3,
     "app": 4,
 }
 
