@@ -49,6 +49,7 @@ namespace vorlat {
 //   void Truncate(std::size_t records);                      // of the result
 //   void Append(Part&& part, std::size_t records);           // to the result
 //   static constexpr bool kPumpsEveryLine;
+//   void StartFile(std::size_t k, std::size_t firstRecord);  // optional: where file k begins
 template <class Collector>
 class CatalogFileLoop {
 public:
@@ -104,6 +105,8 @@ public:
                 return;
             }
             fileStart_ = collector_.Count(collector_.Result());
+            if constexpr (requires { collector_.StartFile(k, fileStart_); })
+                collector_.StartFile(k, fileStart_);
             shownStep_ = 0;
             const std::size_t read = stopRequested_ ? 0 : ReadPiecesOf(k);
             if (read != kAllRead || stopRequested_) {

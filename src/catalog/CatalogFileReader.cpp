@@ -18,6 +18,8 @@ CatalogFileReader::CatalogFileReader(const FilePath& file, const CsvColumnMap& m
         if (static_cast<std::size_t>(position) + 1 > fieldsNeeded_)
             fieldsNeeded_ = static_cast<std::size_t>(position) + 1;
     }
+    // The header is read up to the last of the twelve, so an ID found lies among them.
+    if (map.id >= 0) idPosition_ = static_cast<std::size_t>(map.id);
 }
 
 bool CatalogFileReader::NextLine(std::string_view& line) {

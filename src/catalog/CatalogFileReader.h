@@ -53,6 +53,11 @@ public:
         return RecordFieldValue(column, splitter_[positions_[static_cast<std::size_t>(column)]]);
     }
 
+    // The record's ID as split, empty when the file has no ID column.
+    std::string_view IdField() const {
+        return idPosition_ < splitter_.Count() ? splitter_[idPosition_] : std::string_view();
+    }
+
     // The number of the current line in the range, counting the header as line 1 when the
     // range starts at 0.
     std::size_t LineNumber() const { return lineNumber_; }
@@ -67,6 +72,7 @@ private:
     std::string pathText_;
     std::array<std::size_t, kCatalogColumnCount> positions_{};  // in record order
     std::size_t fieldsNeeded_ = 0;
+    std::size_t idPosition_ = static_cast<std::size_t>(-1);
     const bool utf8ToAnsi_;
     const bool skipsHeader_;
     TextRangeReader blocks_;

@@ -54,6 +54,7 @@ bool MapCsvHeader(std::string_view header, CsvColumnMap& map, bool fieldAfter) {
     splitter.Start(header);
     std::string_view field;
     for (int position = 0; foundCount < kCatalogColumnCount && splitter.Next(field); ++position) {
+        if (map.id < 0 && SameText(field, "ID")) map.id = position;
         for (int c = 0; c < kCatalogColumnCount; ++c) {
             if (found[c] || field.size() != kNames[c].size() || !SameText(field, kNames[c]))
                 continue;

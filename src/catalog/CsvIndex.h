@@ -35,6 +35,9 @@ std::string_view CatalogColumnName(CatalogColumn column);
 // before Pages here, unlike the record). -1 until ReadCsvHeader finds the column.
 struct CsvColumnMap {
     std::array<int, kCatalogColumnCount> slots{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    // The record's ID, a column no command needs: -1 when the header has none before the last
+    // of the twelve.
+    int id = -1;
 
     int& PositionOf(CatalogColumn column);
     int PositionOf(CatalogColumn column) const;

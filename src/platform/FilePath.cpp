@@ -39,4 +39,9 @@ std::string FromNativePath(const std::filesystem::path& path) {
         std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
+std::string Utf8Path(const std::filesystem::path& path) {
+    const std::u8string utf8 = path.u8string();
+    return std::string(reinterpret_cast<const char*>(utf8.data()), utf8.size());
+}
+
 }  // namespace vorlat

@@ -43,5 +43,7 @@ private:
 std::filesystem::path NativePath(std::string_view path);
 std::filesystem::path PathFromUtf8(std::string_view utf8);
 std::string FromNativePath(const std::filesystem::path& path);
+// The path in UTF-8 (on Linux its bytes as they are, which need not be UTF-8).
+std::string Utf8Path(const std::filesystem::path& path);
 
 }  // namespace vorlat

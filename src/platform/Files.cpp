@@ -225,6 +225,23 @@ void WriteFileBytes(const FilePath& path, std::string_view bytes) {
     ReplaceWholeFile(target, path, bytes);
 }
 
+void MoveFileOver(const FilePath& finished, const FilePath& target) {
+#ifdef _WIN32
+    if (!MoveFileExW(finished.Native().c_str(), target.Native().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(finished.Native().c_str());
+        ThrowWriteError(target, WindowsErrorText(error));
+    }
+#else
+    if (std::rename(finished.Native().c_str(), target.Native().c_str()) != 0) {
+        const int err = errno;
+        std::remove(finished.Native().c_str());
+        ThrowWriteError(target, SystemErrorText(err));
+    }
+#endif
+}
+
 void WriteLines(const FilePath& path, const std::vector<std::string>& lines) {
     WriteFileBytes(path, JoinLinesCrLf(lines));
 }

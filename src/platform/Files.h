@@ -24,6 +24,10 @@ std::vector<std::string> ReadLines(const FilePath& path);
 // write is refused.
 void WriteFileBytes(const FilePath& path, std::string_view bytes);
 void WriteLines(const FilePath& path, const std::vector<std::string>& lines);
+// Moves a finished file over target in one step (a file written beside it with OutputFile);
+// on failure the temporary file is removed, target stays as it was, and PlatformError names
+// target.
+void MoveFileOver(const FilePath& finished, const FilePath& target);
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

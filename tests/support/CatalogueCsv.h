@@ -18,6 +18,7 @@ struct Row {
     std::string author = "Author";
     std::string year = "2001";
     std::string pages = "10";
+    std::string id = "1";
 };
 
 inline std::string Quote(const std::string& text) {
@@ -31,7 +32,7 @@ inline const std::string kHeader =
     "\"CRC32\",\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"";
 
 inline std::string CsvLine(const Row& r) {
-    return "\"1\"," + Quote(r.title) + "," + Quote(r.author) + "," + Quote(r.year) + ",\"isbn\"," +
+    return Quote(r.id) + "," + Quote(r.title) + "," + Quote(r.author) + "," + Quote(r.year) + ",\"isbn\"," +
            Quote(r.pages) + ",\"en\"," + Quote(r.size) + ",\"crc\"," + Quote(r.md5) + ",\"ed2k\"," +
            Quote(r.tth) + "," + Quote(r.extension) + "," + Quote(r.filename);
 }
