@@ -11,6 +11,7 @@
 #include <exception>
 #include <new>
 
+#include "app/CollectionTab.h"
 #include "app/DesktopShell.h"
 #include "app/Dialogs.h"
 #include "app/GuiProgressSink.h"
@@ -59,7 +60,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsF
     progress_ = std::make_unique<GuiProgressSink>(
         *StatusPanel0, *StatusPanel1,
         std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
-                                      &Results->DetailsLog()});
+                                      &Results->DetailsLog(), &TabSheet12->AuditLog()});
     SetProgressSink(progress_.get());
 
     PageControlAll->setCurrentWidget(TabSheet3);

@@ -35,6 +35,7 @@ class QTextBrowser;
 
 namespace vorlat {
 
+class CollectionTab;
 class Dialogs;
 class Shell;
 class GuiProgressSink;
@@ -270,6 +271,10 @@ private:
     QPushButton* ButtonGetHashIndex = nullptr;
     QGroupBox* GroupBoxViz = nullptr;
     QGroupBox* GroupBoxMirrorLG = nullptr;
+
+    // The collection audit, a tab of its own.
+    void BuildCollectionTab();
+    CollectionTab* TabSheet12 = nullptr;
 
     // Layout and handlers of the magnet tab.
     void BuildMagnetTab();

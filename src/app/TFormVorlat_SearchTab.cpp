@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/CollectionTab.h"
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
@@ -36,6 +37,29 @@ void TFormVorlat::BuildLibraryTab() {
     layout->addWidget(PageControlBibl);
     BuildSearchTab();
     BuildSearchSettingsTab();
+    BuildCollectionTab();
+}
+
+void TFormVorlat::BuildCollectionTab() {
+    const auto options = [this] {
+        AuditOptions options;
+        options.csvFolder = FromQt(EditDirCSV->text());
+        options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
+        options.roots = RootFolders();
+        options.hashFolder = FromQt(EditDirTTH->text());
+        options.cacheFile = workFolder_ / "CollectionMd5Cache.txt";
+        return options;
+    };
+    TabSheet12 = new CollectionTab(*this, dialogs_, options);
+    TabSheet12->setObjectName("TabSheet12");
+    PageControlBibl->addTab(TabSheet12, "Коллекция");
+    TabSheet12->SetOtherCommands([this] {
+        std::vector<QWidget*> commands{ButtonStart, ButtonImportDump};
+        for (QWidget* command : SearchCommands())
+            if (command != TabSheet12->AuditCommand() && command != ButtonImportDump)
+                commands.push_back(command);
+        return commands;
+    });
 }
 
 void TFormVorlat::BuildSearchTab() {
@@ -92,8 +116,8 @@ void TFormVorlat::BuildSearchTab() {
 }
 
 std::vector<QWidget*> TFormVorlat::SearchCommands() const {
-    return {ButtonLG,          ButtonPR,          ButtonLgToPR,    ButtonTestFilesYes,
-            ButtonTestFilesNo, ButtonPoiskInFind, ButtonImportDump};
+    return {ButtonLG,          ButtonPR,          ButtonLgToPR,     ButtonTestFilesYes,
+            ButtonTestFilesNo, ButtonPoiskInFind, ButtonImportDump, TabSheet12->AuditCommand()};
 }
 
 void TFormVorlat::LoadCatalog() {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "app/CollectionTab.h"
 #include "app/QtText.h"
 #include "app/RadioGroup.h"
 #include "app/ResultsPanel.h"
@@ -38,6 +39,7 @@ SettingsValues TFormVorlat::ReadSettingsFromControls() const {
     values.CBoxUtf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     values.CkBoxFilename = CkBoxFilename->isChecked();
     values.CkBoxAria2 = CkBoxAria2->isChecked();
+    values.CkBoxAuditMd5 = TabSheet12->CheckMd5();
     values.ListBoxFindFont = Results->ListBoxFindFont();
     values.ListBoxFindColor = Results->ListBoxFindColor();
     values.MemoFulNFont = Results->MemoFulNFont();
@@ -51,6 +53,7 @@ void TFormVorlat::WriteSettingsToControls(const SettingsValues& values) {
     CBoxUtf8ToAnsi->setChecked(values.CBoxUtf8ToAnsi);
     CkBoxFilename->setChecked(values.CkBoxFilename);
     CkBoxAria2->setChecked(values.CkBoxAria2);
+    TabSheet12->SetCheckMd5(values.CkBoxAuditMd5);
     RadioGroupNFInMagnet->SetItemIndex(values.RadioGroupNFInMagnet);
     // With a settings file the four other result views follow ListBoxFind.
     Results->SetResultListsAppearance(values.ListBoxFindFont, values.ListBoxFindColor);

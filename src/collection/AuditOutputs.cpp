@@ -1,5 +1,6 @@
 #include "collection/AuditOutputs.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -258,9 +259,13 @@ void WriteAuditReport(const AuditResult& result, const FilePath& file) {
     out.Close();
 }
 
-void AddCellRecords(const AuditResult& result, std::size_t cell, LogSink& log) {
-    if (cell >= result.map.cells.size()) return;
-    const CoverageCell& shown = result.map.cells[cell];
+void AddCellRecords(const AuditResult& result, const CoverageCell& shown, LogSink& log) {
+    const auto& cells = result.map.cells;
+    const auto found = std::find_if(cells.begin(), cells.end(), [&](const CoverageCell& cell) {
+        return cell.collection == shown.collection && cell.folder == shown.folder;
+    });
+    if (found == cells.end()) return;
+    const auto cell = static_cast<std::size_t>(found - cells.begin());
     std::size_t listed = 0;
     log.Add(kFolderNotHeld + std::to_string(shown.folder) + kNotHeldRecords);
     for (std::size_t r = 0; r < result.Records(); ++r) {

@@ -24,7 +24,7 @@ std::size_t WriteCollectionHeld(const AuditResult& result, const FilePath& file)
 void WriteAuditReport(const AuditResult& result, const FilePath& file);
 
 // The records of one map cell that are not held, a line each.
-void AddCellRecords(const AuditResult& result, std::size_t cell, LogSink& log);
+void AddCellRecords(const AuditResult& result, const CoverageCell& cell, LogSink& log);
 
 // "1 234 567"; "31,9 TB"; "1:38" (or "1:02:03").
 std::string GroupedNumber(std::uint64_t number);

@@ -34,6 +34,7 @@ constexpr const char* kMagnetNameKey = "RadioGroupNFInMagnet.ItemIndex";
 constexpr const char* kUtf8ToAnsiKey = "CBoxUtf8ToAnsi.Checked";
 constexpr const char* kFilenameKey = "CkBoxFilename.Checked";
 constexpr const char* kAria2Key = "CkBoxAria2.Checked";
+constexpr const char* kAuditMd5Key = "CkBoxAuditMd5.Checked";
 constexpr const char* kListFontKey = "ListBoxFind.Font";
 constexpr const char* kListColorKey = "ListBoxFind.Color";
 constexpr const char* kMemoFontKey = "MemoFulN.Font";
@@ -81,6 +82,7 @@ std::vector<std::string> SettingsToLines(const SettingsValues& values) {
     lines.push_back(Line(kMemoColorKey, std::to_string(values.MemoFulNColor)));
     lines.push_back(Line(kDumpFileKey, values.EditDumpFile));
     lines.push_back(Line(kAria2Key, CheckedText(values.CkBoxAria2)));
+    lines.push_back(Line(kAuditMd5Key, CheckedText(values.CkBoxAuditMd5)));
     return lines;
 }
 
@@ -98,6 +100,9 @@ std::string ApplySettingsLines(const std::vector<std::string>& lines, SettingsVa
     values.CkBoxAria2 = false;
     ApplyIfSet(lines, kAria2Key, firstError,
                [&](Value v) { values.CkBoxAria2 = StrToInt(v) != 0; });
+    values.CkBoxAuditMd5 = false;
+    ApplyIfSet(lines, kAuditMd5Key, firstError,
+               [&](Value v) { values.CkBoxAuditMd5 = StrToInt(v) != 0; });
     ApplyIfSet(lines, kMagnetNameKey, firstError, [&](Value v) {
         values.RadioGroupNFInMagnet = std::clamp(StrToInt(v), -1, kMagnetNameItemCount - 1);
     });

@@ -29,6 +29,7 @@ struct SettingsValues {
     // Added later: their lines follow the others, so a file written before them still reads.
     std::string EditDumpFile;
     bool CkBoxAria2 = false;
+    bool CkBoxAuditMd5 = false;
 
     bool operator==(const SettingsValues&) const = default;
 };

@@ -337,7 +337,7 @@ TEST_F(AuditTree, MapCellsCountEachLayoutFolderOfEachCollection) {
                          "F1000: есть=1",
                      }));
     test::RecordingLog clicked;
-    AddCellRecords(result, 1, clicked);
+    AddCellRecords(result, result.map.cells[1], clicked);
     EXPECT_EQ(clicked.Utf8Lines().size(), 4u);
 }
 

@@ -183,38 +183,53 @@ TEST(Settings, DefaultsGiveTheNineteenLinesInOrder) {
         "MemoFulN.Color=-16777211",
         "EditDumpFile.Text=",
         "CkBoxAria2.Checked=0",
+        "CkBoxAuditMd5.Checked=0",
     };
     EXPECT_EQ(SettingsToLines(SettingsValues{}), expected);
 }
 
-// The aria2 box has the last line; a file of an earlier version, without it, reads as unticked.
-TEST(Settings, Aria2BoxIsTheLastLineAndMissingMeansUnticked) {
-    SettingsValues ticked;
-    ticked.CkBoxAria2 = true;
-    const Lines lines = SettingsToLines(ticked);
-    ASSERT_EQ(lines.size(), 19u);
-    const Lines unticked = SettingsToLines(SettingsValues{});
-    EXPECT_EQ(Lines(lines.begin(), lines.end() - 1), Lines(unticked.begin(), unticked.end() - 1));
-    EXPECT_EQ(lines.back(), "CkBoxAria2.Checked=1");
-    Lines earlier = SettingsToLines(SettingsValues{});
-    earlier.resize(17);
+// The boxes added later have the last lines; a file of an earlier version, without them, reads
+// as unticked.
+TEST(Settings, LaterBoxesAreTheLastLinesAndMissingMeansUnticked) {
+    struct Box {
+        bool SettingsValues::*value;
+        const char* line;
+        std::size_t linesBefore;  // in the files of the version before the box
+    };
+    const Box boxes[] = {
+        {&SettingsValues::CkBoxAria2, "CkBoxAria2.Checked=1", 18},
+        {&SettingsValues::CkBoxAuditMd5, "CkBoxAuditMd5.Checked=1", 19},
+    };
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(box.line);
+        SettingsValues ticked;
+        ticked.*box.value = true;
+        const Lines lines = SettingsToLines(ticked);
+        ASSERT_EQ(lines.size(), 20u);
+        EXPECT_EQ(lines[box.linesBefore], box.line);
+        Lines earlier = SettingsToLines(SettingsValues{});
+        earlier.resize(box.linesBefore);
 
-    struct Case {
-        const char* what;
-        Lines lines;
-        bool before, after;
-    };
-    const Case cases[] = {
-        {"written ticked", lines, false, true},
-        {"a file of an earlier version unticks", earlier, true, false},
-        {"written by hand as 0", {"ckboxaria2.checked=0"}, true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        SettingsValues values;
-        values.CkBoxAria2 = c.before;
-        EXPECT_EQ(ApplySettingsLines(c.lines, values), "");
-        EXPECT_EQ(values.CkBoxAria2, c.after);
+        struct Case {
+            const char* what;
+            Lines lines;
+            bool before, after;
+        };
+        std::string byHand = box.line;
+        for (char& c : byHand) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        byHand.back() = '0';
+        const Case cases[] = {
+            {"written ticked", lines, false, true},
+            {"a file of an earlier version unticks", earlier, true, false},
+            {"written by hand as 0", {byHand}, true, false},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SettingsValues values;
+            values.*box.value = c.before;
+            EXPECT_EQ(ApplySettingsLines(c.lines, values), "");
+            EXPECT_EQ(values.*box.value, c.after);
+        }
     }
 }
 

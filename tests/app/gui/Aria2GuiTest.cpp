@@ -102,7 +102,7 @@ void Aria2GuiTest::tickedBoxWritesAria2OptionsAndIsKept() {
     fixture_->Close();
     const std::vector<std::string> settings = SplitLines(fixture_->Read("OpsVorlat.txt"));
     QCOMPARE(settings.size(), SettingsToLines(SettingsValues{}).size());
-    QCOMPARE(settings.back(), std::string("CkBoxAria2.Checked=1"));
+    QCOMPARE(settings[18], std::string("CkBoxAria2.Checked=1"));
     window_ = &fixture_->Open();
     QVERIFY(Control<QCheckBox>(window_, "CkBoxAria2")->isChecked());
 }

@@ -54,6 +54,7 @@ const std::string kDefaultSettings = CrLf({
     "MemoFulN.Color=-16777211",
     "EditDumpFile.Text=",
     "CkBoxAria2.Checked=0",
+    "CkBoxAuditMd5.Checked=0",
 });
 
 // Every setting away from its initial value, in the written form.
@@ -77,6 +78,7 @@ const std::string kChangedSettings = CrLf({
     "MemoFulN.Color=-16777201",
     "EditDumpFile.Text=/data/дампы/libgen.rar",
     "CkBoxAria2.Checked=1",
+    "CkBoxAuditMd5.Checked=1",
 });
 
 }  // namespace
