@@ -1,12 +1,14 @@
 // The newcomer's example data: a small catalogue index with its hash folder, a library root
-// folder holding some of the catalogue's files, a DC client's share index pointing at a few
-// small files, a ReGet queue and a proxy list; and settings files pointing at them.
+// folder holding some of the catalogue's files (most intact, one of each fault an audit finds,
+// and two files no record names), a DC client's share index pointing at a few small files, a
+// ReGet queue and a proxy list; and settings files pointing at them.
 #include "MakeExamples.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "ExampleLibrary.h"
 #include "IndexGenerator.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
@@ -21,7 +23,6 @@ namespace {
 // The shape of the examples; the README's tour quotes what it gives.
 constexpr int kRecords = 300;
 constexpr std::uint64_t kSeed = 2024;
-constexpr int kLibraryEvery = 4;  // every 4th record with a Filename has its file in the library
 constexpr int kSharedFiles = 6;
 
 void Write(const fs::path& file, const std::string& bytes) {
@@ -89,10 +90,12 @@ void MakeExamples(const fs::path& folder) {
     shape.lowerCaseShare = 0;
     shape.seed = kSeed;
     shape.keepRecords = true;
-    const auto index =
+    auto index =
         bench::GenerateIndex(Native(examples / "catalogue"), Native(examples / "hashes"), shape);
+    WriteExampleLibrary(examples / "library", examples / "catalogue" / "libgen_0.csv",
+                        index.records);
 
-    // The library: some files under their catalogue names; the share: a few of the others.
+    // The share: a few of the files that are not in the library.
     std::string shareIndex =
         "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
         "<HashStore Version=\"2\">\r\n\t<Files>\r\n";
@@ -100,10 +103,8 @@ void MakeExamples(const fs::path& folder) {
     int shared = 0;
     for (const auto& record : index.records) {
         if (record.filename.empty()) continue;
-        if (withFilename++ % kLibraryEvery == 0) {
-            Write(examples / "library" / PathFromUtf8(record.filename),
-                  "Example file of \"" + record.title + "\"\r\n");
-        } else if (shared < kSharedFiles && !record.tth.empty()) {
+        if (InExampleLibrary(withFilename++)) continue;
+        if (shared < kSharedFiles && !record.tth.empty()) {
             const fs::path file = examples / "share" / PathFromUtf8(SharedName(record));
             Write(file, "Example shared copy of \"" + record.title + "\"\r\n");
             const std::u8string name = file.lexically_normal().u8string();

@@ -1,0 +1,191 @@
+#include "ExampleLibrary.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Md5.h"
+#include "catalog/CsvFieldSplitter.h"
+#include "platform/Files.h"
+#include "platform/TextLines.h"
+
+namespace vorlat {
+
+namespace fs = std::filesystem;
+namespace {
+
+enum class Fault { None, Damaged, Unfinished, Unreadable, WrongSize };
+// The faults of the library's first files, in order.
+constexpr std::array<Fault, 3> kFirstFaults = {Fault::Damaged, Fault::Unfinished,
+                                               Fault::Unreadable};
+
+// The catalogue's records as fields, and the columns the library changes, found by name.
+struct CatalogueFields {
+    std::string header;
+    std::vector<std::vector<std::string>> records;
+    std::size_t filesize = 0;
+    std::size_t md5 = 0;
+    std::size_t filename = 0;
+};
+
+std::vector<std::string> Fields(std::string_view line) {
+    CsvFieldSplitter splitter;
+    splitter.Split(line);
+    std::vector<std::string> fields;
+    for (std::size_t i = 0; i < splitter.Count(); ++i) fields.emplace_back(splitter[i]);
+    return fields;
+}
+
+std::size_t Column(const std::vector<std::string>& header, std::string_view name) {
+    const auto found = std::find(header.begin(), header.end(), name);
+    if (found == header.end()) throw std::runtime_error("no column " + std::string(name));
+    return static_cast<std::size_t>(found - header.begin());
+}
+
+CatalogueFields ReadCatalogue(const fs::path& csvFile) {
+    const std::string text = ReadFileBytes(FilePath::FromNative(csvFile));
+    LineCursor cursor(text);
+    std::string_view line;
+    CatalogueFields catalogue;
+    cursor.Next(line);
+    catalogue.header = line;
+    const std::vector<std::string> names = Fields(line);
+    catalogue.filesize = Column(names, "Filesize");
+    catalogue.md5 = Column(names, "MD5");
+    catalogue.filename = Column(names, "Filename");
+    while (cursor.Next(line)) catalogue.records.push_back(Fields(line));
+    return catalogue;
+}
+
+// Every field quoted, as the library's index writes them.
+void WriteCatalogue(const fs::path& csvFile, const CatalogueFields& catalogue) {
+    std::string text = catalogue.header + "\r\n";
+    for (const auto& fields : catalogue.records) {
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i > 0) text += ',';
+            text += '"';
+            for (const char c : fields[i])
+                text += c == '"' ? std::string("\"\"") : std::string(1, c);
+            text += '"';
+        }
+        text += "\r\n";
+    }
+    WriteFileBytes(FilePath::FromNative(csvFile), text);
+}
+
+void Write(const fs::path& file, std::string_view bytes) {
+    fs::create_directories(file.parent_path());
+    // A file left unreadable by an earlier run can be replaced but not written over.
+    std::error_code ignored;
+    fs::remove(file, ignored);
+    WriteFileBytes(FilePath::FromNative(file), bytes);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Takes the read permission away; gives it back when the file can be read anyway (root, or a
+// file system without such permissions), so the file is then intact.
+void MakeUnreadable(const fs::path& file) {
+    const fs::perms readable = fs::status(file).permissions();
+    std::error_code error;
+    fs::permissions(file, fs::perms::none, error);
+    if (error || std::ifstream(file, std::ios::binary).is_open())
+        fs::permissions(file, readable, error);
+}
+
+void WriteFile(const fs::path& path, const std::string& content, Fault fault) {
+    switch (fault) {
+        case Fault::Damaged: {
+            std::string damaged = content;
+            damaged[0] = static_cast<char>(std::tolower(damaged[0]));
+            return Write(path, damaged);
+        }
+        case Fault::Unfinished: {
+            const std::size_t done = content.size() / 2;
+            Write(path, content.substr(0, done) + std::string(content.size() - done, '\0'));
+            fs::path control = path;
+            control += ".aria2";
+            return Write(control, "aria2 control file of the unfinished example download\n");
+        }
+        case Fault::Unreadable:
+            Write(path, content);
+            return MakeUnreadable(path);
+        case Fault::None:
+        case Fault::WrongSize:
+            return Write(path, content);
+    }
+}
+
+}  // namespace
+
+void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
+                         std::vector<bench::GeneratedRecord>& records) {
+    CatalogueFields catalogue = ReadCatalogue(csvFile);
+    if (catalogue.records.size() != records.size())
+        throw std::runtime_error("the catalogue and its records differ in number");
+
+    const auto inDownloadList = [&](std::size_t i) {
+        return !records[i].filename.empty() && !records[i].held;
+    };
+    std::vector<std::size_t> inLibrary;
+    std::vector<std::size_t> missingToDownload;
+    int withFilename = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].filename.empty()) continue;
+        if (InExampleLibrary(withFilename++))
+            inLibrary.push_back(i);
+        else if (inDownloadList(i))
+            missingToDownload.push_back(i);
+    }
+    const auto wrongSize = std::find_if(inLibrary.rbegin(), inLibrary.rend(), inDownloadList);
+    if (wrongSize == inLibrary.rend() || inLibrary.size() < 4 || missingToDownload.empty())
+        throw std::runtime_error("too few records for the example library");
+
+    std::uint64_t shrunk = 0;
+    std::size_t faults = 0;
+    for (const std::size_t i : inLibrary) {
+        Fault fault = Fault::None;
+        if (i == *wrongSize)
+            fault = Fault::WrongSize;
+        else if (faults < kFirstFaults.size())
+            fault = kFirstFaults[faults++];
+
+        auto& fields = catalogue.records[i];
+        bench::GeneratedRecord& record = records[i];
+        const std::string content = "Example file of \"" + record.title + "\"\r\n";
+        record.md5 = Md5Hex(content);
+        record.filename =
+            record.filename.substr(0, record.filename.find('/') + 1) + Lower(record.md5);
+        fields[catalogue.md5] = record.md5;
+        fields[catalogue.filename] = record.filename;
+        if (fault != Fault::WrongSize) {
+            if (inDownloadList(i))
+                shrunk += std::stoull(fields[catalogue.filesize]) - content.size();
+            fields[catalogue.filesize] = std::to_string(content.size());
+        }
+        WriteFile(library / PathFromUtf8(record.filename), content, fault);
+    }
+    for (std::size_t n = 0; n < missingToDownload.size(); ++n) {
+        std::string& size = catalogue.records[missingToDownload[n]][catalogue.filesize];
+        const std::uint64_t share =
+            shrunk / missingToDownload.size() + (n < shrunk % missingToDownload.size() ? 1 : 0);
+        size = std::to_string(std::stoull(size) + share);
+    }
+    WriteCatalogue(csvFile, catalogue);
+
+    const std::string layoutFolder = records[inLibrary.front()].filename.substr(
+        0, records[inLibrary.front()].filename.find('/'));
+    const std::string stray = "A file that no catalogue record names\r\n";
+    Write(library / layoutFolder / Lower(Md5Hex(stray)), stray);
+    Write(library / "incoming" / "notes.txt", "Notes kept beside the library's folders\r\n");
+}
+
+}  // namespace vorlat
