@@ -214,8 +214,10 @@ void CoverageMap::mousePressEvent(QMouseEvent* event) {
 void CoverageMap::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
     const int pressed = std::exchange(pressed_, -1);
-    if (pressed >= 0 && CellAt(event->position().toPoint()) == pressed)
-        emit CellClicked(table_->cells[static_cast<std::size_t>(pressed)]);
+    if (pressed < 0 || CellAt(event->position().toPoint()) != pressed) return;
+    // A copy, so a slot may set the next table while it holds the cell.
+    const CoverageCell cell = table_->cells[static_cast<std::size_t>(pressed)];
+    emit CellClicked(cell);
 }
 
 }  // namespace vorlat

@@ -49,7 +49,7 @@ public:
 
 signals:
     // A left click on a cell: pressed and released on the same cell. The cell is a copy of the
-    // table's, so it stays valid after the next SetTable.
+    // table's, so a slot may call SetTable while it holds it.
     void CellClicked(const vorlat::CoverageCell& cell);
 
 protected:

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolTip>
 #include <QtTest>
@@ -87,6 +88,7 @@ private slots:
     void colourFollowsTheShareHeldAndFaultsGetARedFrame();
     void collectionsGetAreasOfTheirOwnOnlyWhenBothArePresent();
     void rowsReflowWithTheWidth();
+    void scrollAreaGivesItTheHeightItsWidthNeeds();
     void stoppedAuditShowsInTheLegend();
     void pictureIsSavedAsPng();
     void manyCellsMapToTheirOwnSquaresAndPaintsVisitOnlyExposedOnes();
@@ -241,6 +243,22 @@ void CoverageMapTest::rowsReflowWithTheWidth() {
     QCOMPARE(map_->CellRect(3).top(), map_->CellRect(0).top() + CoverageMapLayout::kPitch);
     QCOMPARE(map_->CellAt(map_->CellRect(5).center()), 5);
     QVERIFY(map_->heightForWidth(narrow) > wide);
+}
+
+void CoverageMapTest::scrollAreaGivesItTheHeightItsWidthNeeds() {
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto* map = new CoverageMap;
+    area.setWidget(map);
+    CoverageTable table;
+    table.cells.assign(2000, Cell(Collection::Main, 0, {{AuditState::Held, 1}}));
+    map->SetTable(table);
+    area.resize(300, 200);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QTRY_COMPARE(map->width(), area.viewport()->width());
+    QCOMPARE(map->height(), map->heightForWidth(map->width()));
+    QVERIFY(map->CellRect(1999).bottom() < map->height());
 }
 
 void CoverageMapTest::stoppedAuditShowsInTheLegend() {
