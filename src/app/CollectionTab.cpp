@@ -33,7 +33,8 @@ CollectionTab::CollectionTab(TFormVorlat& window, Dialogs& dialogs,
     GroupBoxAudit = Group(this, "GroupBoxAudit",
                           " Сверка корневых папок с каталогом (папка *.CSV и корневые папки из "
                           "настроек) ");
-    CkBoxAuditMd5 = Check(GroupBoxAudit, "CkBoxAuditMd5", "проверять MD5 содержимого файлов", false);
+    CkBoxAuditMd5 =
+        Check(GroupBoxAudit, "CkBoxAuditMd5", "проверять MD5 содержимого файлов", false);
     ButtonAudit = Button(GroupBoxAudit, "ButtonAudit", "Сверить");
     ButtonStopAudit = Button(GroupBoxAudit, "ButtonStopAudit", "Stop");
     ButtonSaveAuditReport = Button(GroupBoxAudit, "ButtonSaveAuditReport", "Сохранить отчёт...");

@@ -45,10 +45,18 @@ std::string XmlAttribute(std::string_view text) {
     std::string out;
     for (char c : ValidUtf8(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
             default:
                 // XML 1.0 allows no control characters but tab, CR and LF, and attribute values
                 // would turn those into blanks.
@@ -103,7 +111,8 @@ std::string RecordLine(const AuditResult& result, std::size_t r) {
         case AuditState::Unreadable:
             if (finding != result.findings.end()) line += ": " + finding->second;
             break;
-        default: break;
+        default:
+            break;
     }
     return line;
 }
@@ -145,7 +154,8 @@ std::string Duration(std::uint64_t seconds) {
                       static_cast<unsigned long long>(seconds / 60 % 60),
                       static_cast<unsigned long long>(seconds % 60));
     else
-        std::snprintf(text, sizeof text, "%llu:%02llu", static_cast<unsigned long long>(seconds / 60),
+        std::snprintf(text, sizeof text, "%llu:%02llu",
+                      static_cast<unsigned long long>(seconds / 60),
                       static_cast<unsigned long long>(seconds % 60));
     return text;
 }
@@ -170,7 +180,8 @@ void AddAuditSummary(const AuditResult& result, LogSink& log) {
     for (std::size_t s = 0; s < kAuditStateCount; ++s) {
         std::string line = std::string(AuditStateName(static_cast<AuditState>(s))) + ": " +
                            std::to_string(counts[s]);
-        if (s != stray) line += kOf + std::to_string(records) + " (" + Percent(counts[s], records) + ")";
+        if (s != stray)
+            line += kOf + std::to_string(records) + " (" + Percent(counts[s], records) + ")";
         log.Add(line + ", " + ByteSize(bytes[s]));
     }
     log.Add(kWithoutFilename + std::to_string(catalog.withoutFilename));
@@ -235,8 +246,7 @@ void WriteAuditReport(const AuditResult& result, const FilePath& file) {
         }
         out.Write(line + "\r\n");
     };
-    row({"Состояние", "Путь", "ID", "MD5", "Размер в каталоге", "Размер на диске",
-         "MD5 на диске"});
+    row({"Состояние", "Путь", "ID", "MD5", "Размер в каталоге", "Размер на диске", "MD5 на диске"});
     const AuditCatalog& catalog = result.catalog;
     for (std::size_t r = 0; r < catalog.Count(); ++r) {
         const std::uint8_t state = result.states[r];
@@ -254,8 +264,8 @@ void WriteAuditReport(const AuditResult& result, const FilePath& file) {
     }
     const std::string strayName = Cp1251ToUtf8(AuditStateName(AuditState::NotInCatalogue));
     for (const StrayFile& stray : result.strays)
-        row({strayName, ValidUtf8(Utf8Path(stray.path)), "", "", "",
-             std::to_string(stray.size), ""});
+        row({strayName, ValidUtf8(Utf8Path(stray.path)), "", "", "", std::to_string(stray.size),
+             ""});
     out.Close();
 }
 

@@ -21,7 +21,9 @@ enum class RecordStep : std::uint8_t {
 };
 inline constexpr std::uint8_t kNoRoot = 0xFF;
 
-inline bool IsFinal(std::uint8_t state) { return state < kAuditStateCount; }
+inline bool IsFinal(std::uint8_t state) {
+    return state < kAuditStateCount;
+}
 
 // A file under a root folder that no record names.
 struct StrayFile {
@@ -34,19 +36,19 @@ struct StrayFile {
 struct AuditResult {
     AuditCatalog catalog;
     std::vector<FilePath> roots;
-    std::vector<std::uint8_t> states;    // an AuditState or a RecordStep, per record
-    std::vector<std::uint8_t> rootOf;    // the root a record was found in, kNoRoot
-    std::vector<FileStamp> stamps;       // of the file found
+    std::vector<std::uint8_t> states;  // an AuditState or a RecordStep, per record
+    std::vector<std::uint8_t> rootOf;  // the root a record was found in, kNoRoot
+    std::vector<FileStamp> stamps;     // of the file found
     // The name found on disk, when it differs from the Filename in letter case (UTF-8).
     std::unordered_map<std::uint32_t, std::string> namesOnDisk;
     // The MD5 found for a damaged file, or why a file could not be read (1251).
     std::unordered_map<std::uint32_t, std::string> findings;
     std::vector<StrayFile> strays;
     CoverageTable map;
-    std::vector<int> cellOf;  // per record, its map cell, -1 for none
+    std::vector<int> cellOf;      // per record, its map cell, -1 for none
     bool catalogueFound = false;  // the folder held *.csv files
     bool stopped = false;
-    bool ended = false;            // the audit ran to its end or was stopped (not an error)
+    bool ended = false;             // the audit ran to its end or was stopped (not an error)
     std::uint64_t bytesHashed = 0;  // file content read for MD5s
     std::size_t filesFromCache = 0;
 

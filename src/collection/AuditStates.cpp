@@ -19,13 +19,20 @@ inline constexpr Cp1251Literal kNotInCatalogue{"нет в каталоге"};
 
 std::string_view AuditStateName(AuditState state) {
     switch (state) {
-        case AuditState::Held: return kHeld;
-        case AuditState::WrongSize: return kWrongSize;
-        case AuditState::Damaged: return kDamaged;
-        case AuditState::Unreadable: return kUnreadable;
-        case AuditState::Unfinished: return kUnfinished;
-        case AuditState::Missing: return kMissing;
-        case AuditState::NotInCatalogue: return kNotInCatalogue;
+        case AuditState::Held:
+            return kHeld;
+        case AuditState::WrongSize:
+            return kWrongSize;
+        case AuditState::Damaged:
+            return kDamaged;
+        case AuditState::Unreadable:
+            return kUnreadable;
+        case AuditState::Unfinished:
+            return kUnfinished;
+        case AuditState::Missing:
+            return kMissing;
+        case AuditState::NotInCatalogue:
+            return kNotInCatalogue;
     }
     return {};
 }

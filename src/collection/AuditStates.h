@@ -35,9 +35,7 @@ struct CoverageCell {
     std::uint64_t folder = 0;
     std::array<std::uint32_t, kAuditStateCount> counts{};
 
-    std::uint32_t Count(AuditState state) const {
-        return counts[static_cast<std::size_t>(state)];
-    }
+    std::uint32_t Count(AuditState state) const { return counts[static_cast<std::size_t>(state)]; }
     // The catalogue's records in the folder: every state but NotInCatalogue.
     std::uint32_t Records() const;
 };

@@ -6,12 +6,12 @@
 #include <unordered_set>
 
 #include "catalog/CatalogFileOptions.h"
+#include "catalog/CatalogPieces.h"
 #include "collection/AuditOutputs.h"
 #include "collection/AuditTexts.h"
 #include "collection/Md5Cache.h"
 #include "collection/Md5Pool.h"
 #include "collection/RecordLookup.h"
-#include "catalog/CatalogPieces.h"
 #include "platform/Cp1251.h"
 #include "platform/Md5.h"
 #include "platform/Paths.h"
@@ -281,8 +281,7 @@ bool HashFiles(const AuditOptions& options, AuditResult& result, LogSink& log,
         switch (outcome.kind) {
             case HashOutcome::Kind::Done:
                 compare(record, outcome.digest);
-                cache.Put(Utf8Path(result.PathOf(record)), result.stamps[record],
-                          outcome.digest);
+                cache.Put(Utf8Path(result.PathOf(record)), result.stamps[record], outcome.digest);
                 break;
             case HashOutcome::Kind::Changed:
                 result.states[record] = Final(AuditState::Unreadable);
@@ -292,7 +291,8 @@ bool HashFiles(const AuditOptions& options, AuditResult& result, LogSink& log,
                 result.states[record] = Final(AuditState::Unreadable);
                 result.findings[record] = pool.ErrorOf(i);
                 break;
-            case HashOutcome::Kind::NotRun: break;
+            case HashOutcome::Kind::NotRun:
+                break;
         }
     }
     if (!options.cacheFile.Empty()) {

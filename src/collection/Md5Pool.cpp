@@ -80,7 +80,7 @@ HashOutcome Md5Pool::Hash(const Job& job, std::vector<char>& buffer, std::string
             }
         }
         outcome.kind = StampOfOpenFile(file.get()) == job.stamp ? HashOutcome::Kind::Done
-                                                                 : HashOutcome::Kind::Changed;
+                                                                : HashOutcome::Kind::Changed;
         if (outcome.kind == HashOutcome::Kind::Done) outcome.digest = md5.Finish();
     } catch (const PlatformError& failure) {
         outcome.kind = HashOutcome::Kind::Failed;

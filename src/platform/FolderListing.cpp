@@ -1,9 +1,9 @@
 #include "platform/FolderListing.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,8 +78,7 @@ FileStamp StampOfOpenFile(std::FILE* file) {
 namespace {
 
 std::int64_t Nanoseconds(const struct stat& status) {
-    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
-           status.st_mtim.tv_nsec;
+    return static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
 }
 
 // What the permission bits allow this process; the superuser reads everything.

@@ -19,7 +19,7 @@ struct FileStamp {
 // One entry of a folder, read with the listing itself (no call per file where the system
 // gives sizes with the names).
 struct FolderEntry {
-    std::string name;  // UTF-8
+    std::string name;       // UTF-8
     bool isFolder = false;  // a real folder; a link to a folder is neither folder nor file
     bool isFile = false;    // a plain file, or a link to one
     bool readable = true;   // as far as the permissions tell without opening it

@@ -38,7 +38,8 @@ std::string Tth(int n) {
 
 void WriteBytes(const fs::path& path, const std::string& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // What the tree under the roots holds: every entry's size, time and, for files, content.
@@ -47,7 +48,8 @@ std::map<std::string, std::string> Snapshot(const fs::path& top) {
     for (auto it = fs::recursive_directory_iterator(top); it != fs::recursive_directory_iterator();
          ++it) {
         const fs::path& path = it->path();
-        std::string facts = std::to_string(fs::symlink_status(path).type() == fs::file_type::symlink);
+        std::string facts =
+            std::to_string(fs::symlink_status(path).type() == fs::file_type::symlink);
         if (it->is_regular_file() && !it->is_symlink()) {
             facts += " " + std::to_string(fs::file_size(path)) + " " +
                      std::to_string(fs::last_write_time(path).time_since_epoch().count());
@@ -100,33 +102,57 @@ protected:
             rows.push_back(row);
         }
         // Right size, other content.
-        Row damaged{.md5 = Md5Of("original!"), .tth = Tth(600), .filename = "1000/damaged",
-                    .size = "9", .id = "600"};
+        Row damaged{.md5 = Md5Of("original!"),
+                    .tth = Tth(600),
+                    .filename = "1000/damaged",
+                    .size = "9",
+                    .id = "600"};
         add(damaged, "damaged!!");
-        Row wrongSize{.md5 = Md5Of("short"), .tth = Tth(601), .filename = "1000/wrongsize",
-                      .size = "6", .id = "601"};
+        Row wrongSize{.md5 = Md5Of("short"),
+                      .tth = Tth(601),
+                      .filename = "1000/wrongsize",
+                      .size = "6",
+                      .id = "601"};
         add(wrongSize, "short");
-        Row unfinished{.md5 = Md5Of("partial"), .tth = Tth(602), .filename = "1000/unfinished",
-                       .size = "7", .id = "602"};
+        Row unfinished{.md5 = Md5Of("partial"),
+                       .tth = Tth(602),
+                       .filename = "1000/unfinished",
+                       .size = "7",
+                       .id = "602"};
         add(unfinished, "partial");
         WriteBytes(Native(root1) / "1000/unfinished.aria2", "control");
-        Row missing{.md5 = Md5Of("gone"), .tth = Tth(603), .filename = "1000/missing", .size = "4",
+        Row missing{.md5 = Md5Of("gone"),
+                    .tth = Tth(603),
+                    .filename = "1000/missing",
+                    .size = "4",
                     .id = "603"};
         add(missing, "");
         // Upper case on disk, lower case in the catalogue; a Cyrillic name.
-        Row upper{.md5 = Md5Of("upper"), .tth = Tth(604), .filename = "3000/upper.pdf",
-                  .size = "5", .id = "604"};
+        Row upper{.md5 = Md5Of("upper"),
+                  .tth = Tth(604),
+                  .filename = "3000/upper.pdf",
+                  .size = "5",
+                  .id = "604"};
         WriteBytes(Native(root1) / "3000/UPPER.PDF", "upper");
         rows.push_back(upper);
-        Row cyrillic{.md5 = Md5Of("книга"), .tth = Tth(605), .filename = "3000/Книга.djvu",
-                     .size = std::to_string(std::string("книга").size()), .id = "605"};
+        Row cyrillic{.md5 = Md5Of("книга"),
+                     .tth = Tth(605),
+                     .filename = "3000/Книга.djvu",
+                     .size = std::to_string(std::string("книга").size()),
+                     .id = "605"};
         add(cyrillic, "книга");
         // Only in the second root; in both (the first one's copy counts).
-        Row second{.md5 = Md5Of("second"), .tth = Tth(606), .filename = "4000/second", .size = "6",
+        Row second{.md5 = Md5Of("second"),
+                   .tth = Tth(606),
+                   .filename = "4000/second",
+                   .size = "6",
                    .id = "606"};
         WriteBytes(Native(root2) / "4000/second", "second");
         rows.push_back(second);
-        Row both{.md5 = Md5Of("both"), .tth = Tth(607), .filename = "4000/both", .size = "4",
+        Row both{.md5 = Md5Of("both"),
+                 .tth = Tth(607),
+                 .filename = "4000/both",
+                 .size = "4",
                  .id = "607"};
         add(both, "both");
         WriteBytes(Native(root2) / "4000/both", "both");
@@ -144,8 +170,12 @@ protected:
         fs::create_directory_symlink(Native(root1), Native(root1) / "1000/loop");
 
         // The fiction collection's own file.
-        fiction.push_back(Row{.md5 = Md5Of("novel"), .tth = Tth(700), .extension = "epub",
-                              .filename = "1000/novel.epub", .size = "5", .id = "700"});
+        fiction.push_back(Row{.md5 = Md5Of("novel"),
+                              .tth = Tth(700),
+                              .extension = "epub",
+                              .filename = "1000/novel.epub",
+                              .size = "5",
+                              .id = "700"});
         WriteBytes(Native(root1) / "1000/novel.epub", "novel");
         held.push_back(Tth(700));
 
@@ -213,7 +243,8 @@ TEST_F(AuditTree, EveryStateIsCountedListedAndTheTreeIsLeftAsItWas) {
     EXPECT_TRUE(has("без Filename: 1"));
     EXPECT_TRUE(has("из них без TTH: 1"));
     EXPECT_TRUE(has("Корневая папка не читается: " + folder.Path() + "/absent"));
-    EXPECT_TRUE(has("неверный размер: " + root1 + "/1000/wrongsize, ID 601, размер в каталоге 6, на диске 5"));
+    EXPECT_TRUE(has("неверный размер: " + root1 +
+                    "/1000/wrongsize, ID 601, размер в каталоге 6, на диске 5"));
     EXPECT_TRUE(has("нет в каталоге: " + root1 + "/1000/stray.bin, 5"));
     // The damaged file has the right size: unread, it counts as held.
     held.push_back(Tth(600));
@@ -223,7 +254,8 @@ TEST_F(AuditTree, EveryStateIsCountedListedAndTheTreeIsLeftAsItWas) {
     // The held file names exactly the held records with a TTH, at the path they were found.
     const std::string xml = HeldFile();
     std::size_t files = 0;
-    for (std::size_t at = xml.find("<File "); at != xml.npos; at = xml.find("<File ", at + 1)) ++files;
+    for (std::size_t at = xml.find("<File "); at != xml.npos; at = xml.find("<File ", at + 1))
+        ++files;
     EXPECT_EQ(files, held.size() - 1);
     for (const std::string& tth : held)
         if (!tth.empty()) EXPECT_NE(xml.find("TTH=\"" + tth + "\""), xml.npos) << tth;
@@ -267,7 +299,8 @@ TEST_F(AuditTree, Md5FindsTheDamagedFileAndTheCacheSparesASecondReading) {
     EXPECT_EQ(result.bytesHashed, hashed - 4 + 4);
     const std::vector<std::string> said = log.Utf8Lines();
     EXPECT_NE(std::find(said.begin(), said.end(),
-                        "Кэш MD5 повреждён и будет построен заново: " + folder.File("work/md5-cache.txt")),
+                        "Кэш MD5 повреждён и будет построен заново: " +
+                            folder.File("work/md5-cache.txt")),
               said.end());
     result = Run(true);
     EXPECT_EQ(result.bytesHashed, 0u);
@@ -283,8 +316,7 @@ TEST_F(AuditTree, StopKeepsTheEarlierHeldFileAndShowsWhatWasChecked) {
                                                           {" Audit... 0 / ", 2}};
     for (const auto& [phase, missing] : phases) {
         progress.onPump = [&] {
-            if (!progress.shown.empty() && progress.shown.back().rfind(
-                                               Utf8ToCp1251(phase), 0) == 0)
+            if (!progress.shown.empty() && progress.shown.back().rfind(Utf8ToCp1251(phase), 0) == 0)
                 stop = true;
         };
         const AuditResult result = Run(true);
@@ -312,7 +344,8 @@ TEST_F(AuditTree, TheDownloadListLeavesOutExactlyTheHeldFiles) {
     for (const char* md5text : {"upper", "книга", "second", "both", "novel"})
         EXPECT_EQ(addresses.find(Md5Of(md5text)), addresses.npos) << md5text;
     std::size_t lines = std::count(addresses.begin(), addresses.end(), '\n');
-    EXPECT_EQ(lines, 1u + 4 + 1) << "one small file without a TTH, four not held, the no-Filename one";
+    EXPECT_EQ(lines, 1u + 4 + 1)
+        << "one small file without a TTH, four not held, the no-Filename one";
 }
 
 TEST_F(AuditTree, MapCellsCountEachLayoutFolderOfEachCollection) {
@@ -320,8 +353,8 @@ TEST_F(AuditTree, MapCellsCountEachLayoutFolderOfEachCollection) {
     ASSERT_TRUE(result.map.HasBoth());
     std::vector<std::string> cells;
     for (const CoverageCell& cell : result.map.cells) {
-        std::string text = (cell.collection == Collection::Fiction ? "F" : "") +
-                           std::to_string(cell.folder) + ":";
+        std::string text =
+            (cell.collection == Collection::Fiction ? "F" : "") + std::to_string(cell.folder) + ":";
         for (std::size_t s = 0; s < kAuditStateCount; ++s)
             if (cell.counts[s] > 0)
                 text += " " + Cp1251ToUtf8(AuditStateName(static_cast<AuditState>(s))) + "=" +
@@ -362,7 +395,8 @@ TEST_F(AuditTree, ReportRowsForEveryRecordNotHeldAndEveryStrayFile) {
     for (const std::string& row :
          {"\"повреждён\",\"" + root1 + "/1000/damaged\",\"600\",\"" + Md5Of("original!") +
               "\",\"9\",\"9\",\"" + Md5Of("damaged!!") + "\"\r\n",
-          "\"нет\",\"" + root1 + "/1000/missing\",\"603\",\"" + Md5Of("gone") + "\",\"4\",\"\",\"\"\r\n",
+          "\"нет\",\"" + root1 + "/1000/missing\",\"603\",\"" + Md5Of("gone") +
+              "\",\"4\",\"\",\"\"\r\n",
           "\"нет в каталоге\",\"" + root1 + "/notes/readme.txt\",\"\",\"\",\"\",\"5\",\"\"\r\n"})
         EXPECT_NE(report.find(row), report.npos) << row;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1 + 4 + 2);

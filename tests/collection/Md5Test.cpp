@@ -30,8 +30,9 @@ TEST(Md5Test, HexIsReadInEitherLetterCaseAndNothingElse) {
     Md5Digest digest{};
     ASSERT_TRUE(ParseMd5Hex("900150983CD24FB0D6963F7D28E17F72", digest));
     EXPECT_EQ(Md5Hex(digest), "900150983cd24fb0d6963f7d28e17f72");
-    for (const char* bad : {"", "900150983cd24fb0d6963f7d28e17f7", "900150983cd24fb0d6963f7d28e17f7g",
-                            "900150983cd24fb0d6963f7d28e17f72 "})
+    for (const char* bad :
+         {"", "900150983cd24fb0d6963f7d28e17f7", "900150983cd24fb0d6963f7d28e17f7g",
+          "900150983cd24fb0d6963f7d28e17f72 "})
         EXPECT_FALSE(ParseMd5Hex(bad, digest)) << bad;
 }
 

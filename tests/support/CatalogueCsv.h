@@ -32,9 +32,9 @@ inline const std::string kHeader =
     "\"CRC32\",\"MD5\",\"eDonkey\",\"TTH\",\"Extension\",\"Filename\"";
 
 inline std::string CsvLine(const Row& r) {
-    return Quote(r.id) + "," + Quote(r.title) + "," + Quote(r.author) + "," + Quote(r.year) + ",\"isbn\"," +
-           Quote(r.pages) + ",\"en\"," + Quote(r.size) + ",\"crc\"," + Quote(r.md5) + ",\"ed2k\"," +
-           Quote(r.tth) + "," + Quote(r.extension) + "," + Quote(r.filename);
+    return Quote(r.id) + "," + Quote(r.title) + "," + Quote(r.author) + "," + Quote(r.year) +
+           ",\"isbn\"," + Quote(r.pages) + ",\"en\"," + Quote(r.size) + ",\"crc\"," + Quote(r.md5) +
+           ",\"ed2k\"," + Quote(r.tth) + "," + Quote(r.extension) + "," + Quote(r.filename);
 }
 
 inline std::string Csv(const std::vector<Row>& rows) {

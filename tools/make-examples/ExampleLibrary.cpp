@@ -8,15 +8,24 @@
 #include <string>
 #include <string_view>
 
-#include "Md5.h"
 #include "catalog/CsvFieldSplitter.h"
 #include "platform/Files.h"
+#include "platform/Md5.h"
 #include "platform/TextLines.h"
 
 namespace vorlat {
 
 namespace fs = std::filesystem;
 namespace {
+
+// The catalogue writes MD5s in upper case.
+std::string UpperMd5Hex(std::string_view bytes) {
+    Md5 md5;
+    md5.Update(bytes.data(), bytes.size());
+    std::string hex = Md5Hex(md5.Finish());
+    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return hex;
+}
 
 enum class Fault { None, Damaged, Unfinished, Unreadable, WrongSize };
 // The faults of the library's first files, in order.
@@ -161,7 +170,7 @@ void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
         auto& fields = catalogue.records[i];
         bench::GeneratedRecord& record = records[i];
         const std::string content = "Example file of \"" + record.title + "\"\r\n";
-        record.md5 = Md5Hex(content);
+        record.md5 = UpperMd5Hex(content);
         record.filename =
             record.filename.substr(0, record.filename.find('/') + 1) + Lower(record.md5);
         fields[catalogue.md5] = record.md5;
@@ -184,7 +193,7 @@ void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
     const std::string layoutFolder = records[inLibrary.front()].filename.substr(
         0, records[inLibrary.front()].filename.find('/'));
     const std::string stray = "A file that no catalogue record names\r\n";
-    Write(library / layoutFolder / Lower(Md5Hex(stray)), stray);
+    Write(library / layoutFolder / Lower(UpperMd5Hex(stray)), stray);
     Write(library / "incoming" / "notes.txt", "Notes kept beside the library's folders\r\n");
 }
 
