@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "app/CollectionTab.h"
 #include "app/LogView.h"
 #include "app/LongOperationFrame.h"
 #include "app/QtText.h"
@@ -153,7 +154,8 @@ void TFormVorlat::ButtonGetNameFileZadanClick() {
 }
 
 void TFormVorlat::ButtonStartClick() {
-    LongOperationFrame frame(*this, {ButtonStart, ButtonImportDump});
+    // The collection audit writes a hash file this command reads.
+    LongOperationFrame frame(*this, {ButtonStart, ButtonImportDump, TabSheet12->AuditCommand()});
     DownloadListOptions options;
     options.csvFolder = FromQt(EditDirCSV->text());
     options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
