@@ -1,8 +1,11 @@
 #include "platform/Md5.h"
 
+// bcrypt.h builds on the types of windows.h, which must come first.
+#ifdef _WIN32
+#include <windows.h>
+#endif
 #ifdef _WIN32
 #include <bcrypt.h>
-#include <windows.h>
 #else
 #include <openssl/evp.h>
 #endif
