@@ -150,3 +150,11 @@ seed("fuzz_share_load", "utf16-hash-index", b"\x00" + utf16("<HashStore/>"))
 seed("fuzz_share_load", "bzip2-named-sqlite", b"\x03" + bz2.compress(LIST.encode()))
 seed("fuzz_share_load", "sqlite-named-bzip2", b"\x02" + sqlite_bytes)
 seed("fuzz_share_load", "hash-index", b"\x00" + b'<HashStore>\n<File Name="/a.pdf" Root="TTHA"/>\n</HashStore>\n')
+
+seed("fuzz_md5_cache", "cache.txt",
+     b"vorlat-md5-cache 1\r\n"
+     b"900150983cd24fb0d6963f7d28e17f72 3 17 /lib/1000/a%0Ab%25c \r\n"
+     b"d41d8cd98f00b204e9800998ecf8427e 0 -5 /lib/1000/\xd0\xba\xd0\xbd\xd0\xb8\xd0\xb3\xd0\xb0\r\n"
+     b"end 2\r\n")
+seed("fuzz_md5_cache", "cut-short.txt",
+     b"vorlat-md5-cache 1\r\n900150983cd24fb0d6963f7d28e17f72 3 17 /a\r\n")

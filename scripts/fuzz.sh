@@ -11,7 +11,8 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORLAT_BUILD_FUZZ=ON -DVORLAT_BUILD_GUI=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
-targets=(fuzz_file_list fuzz_client_share_folders fuzz_sqlite fuzz_leveldb fuzz_share_load)
+targets=(fuzz_file_list fuzz_client_share_folders fuzz_sqlite fuzz_leveldb fuzz_share_load
+         fuzz_md5_cache)
 cmake --build build/fuzz --target "${targets[@]}"
 
 rm -rf build/fuzz/seeds

@@ -13,6 +13,7 @@
 #include "TempFolder.h"
 #include "Tinyproxy.h"
 #include "catalog/DownloadListBuilder.h"
+#include "collection/CollectionAudit.h"
 #include "platform/Files.h"
 #include "platform/RootFolders.h"
 #include "queue/GoodProxies.h"
@@ -76,6 +77,8 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
         Row row;
         row.md5 = d.md5;
         row.filename = "0/" + std::string(d.md5.substr(0, 8));
+        row.size = std::to_string(d.content.size());
+        row.tth = "TTH" + std::string(d.md5);
         rows.push_back(row);
     }
     OriginServer origin(pages);
@@ -130,6 +133,20 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     const std::string withGood = work.Read("WithOnlyGoodProxyAdd.txt");
     EXPECT_EQ(withGood.find(dead), std::string::npos);
     EXPECT_EQ(withGood.find(ownProxy.Address()), std::string::npos);
+
+    // The audit finds what aria2 fetched held, and the next list leaves those files out.
+    AuditOptions audit;
+    audit.csvFolder = options.csvFolder;
+    audit.roots = {root.Path()};
+    audit.hashFolder = options.tthFolder;
+    audit.checkMd5 = true;
+    AuditResult result;
+    RunCollectionAudit(audit, result, log, stop);
+    EXPECT_EQ(result.CountOf(AuditState::Held), 2u);
+    BuildDownloadList(options, log, stop);
+    const std::string second = work.Read("list.txt");
+    for (std::size_t i : {0u, 3u}) EXPECT_EQ(second.find(downloads[i].md5), std::string::npos);
+    for (std::size_t i : {1u, 2u}) EXPECT_NE(second.find(downloads[i].md5), std::string::npos);
 #endif
 }
 
