@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -166,8 +168,9 @@ protected:
         WriteBytes(Native(root1) / ".hidden", "dot");
         WriteBytes(Native(root1) / "1000/.part", "dot");
         WriteBytes(Native(root1) / "1000/orphan.aria2", "control");
-        // A link back to the root: followed, it would never end.
-        fs::create_directory_symlink(Native(root1), Native(root1) / "1000/loop");
+        // A link back to the root: followed, it would never end. Windows may not permit links.
+        std::error_code noLinks;
+        fs::create_directory_symlink(Native(root1), Native(root1) / "1000/loop", noLinks);
 
         // The fiction collection's own file.
         fiction.push_back(Row{.md5 = Md5Of("novel"),
@@ -190,6 +193,10 @@ protected:
 
     // The tests' texts are UTF-8, as the file system's names are.
     static fs::path Native(const std::string& text) { return PathFromUtf8(text); }
+    // A path under a root as the audit shows it, with the system's separators.
+    static std::string Shown(const std::string& text) {
+        return Utf8Path(PathFromUtf8(text).make_preferred());
+    }
 
     AuditResult Run(bool md5) {
         options.checkMd5 = md5;
@@ -242,10 +249,10 @@ TEST_F(AuditTree, EveryStateIsCountedListedAndTheTreeIsLeftAsItWas) {
         EXPECT_TRUE(has(state)) << state;
     EXPECT_TRUE(has("без Filename: 1"));
     EXPECT_TRUE(has("из них без TTH: 1"));
-    EXPECT_TRUE(has("Корневая папка не читается: " + folder.Path() + "/absent"));
-    EXPECT_TRUE(has("неверный размер: " + root1 +
-                    "/1000/wrongsize, ID 601, размер в каталоге 6, на диске 5"));
-    EXPECT_TRUE(has("нет в каталоге: " + root1 + "/1000/stray.bin, 5"));
+    EXPECT_TRUE(has("Корневая папка не читается: " + Shown(folder.Path() + "/absent")));
+    EXPECT_TRUE(has("неверный размер: " + Shown(root1 + "/1000/wrongsize") +
+                    ", ID 601, размер в каталоге 6, на диске 5"));
+    EXPECT_TRUE(has("нет в каталоге: " + Shown(root1 + "/1000/stray.bin") + ", 5"));
     // The damaged file has the right size: unread, it counts as held.
     held.push_back(Tth(600));
     EXPECT_TRUE(has("Список загрузки (первая вкладка) пропустит " +
@@ -260,10 +267,10 @@ TEST_F(AuditTree, EveryStateIsCountedListedAndTheTreeIsLeftAsItWas) {
     for (const std::string& tth : held)
         if (!tth.empty()) EXPECT_NE(xml.find("TTH=\"" + tth + "\""), xml.npos) << tth;
     for (int n : {601, 602, 603}) EXPECT_EQ(xml.find(Tth(n)), xml.npos) << n;
-    EXPECT_NE(xml.find("Path=\"" + root1 + "/3000/UPPER.PDF\""), xml.npos);
-    EXPECT_NE(xml.find("Path=\"" + root1 + "/3000/Книга.djvu\""), xml.npos);
-    EXPECT_NE(xml.find("Path=\"" + root2 + "/4000/second\""), xml.npos);
-    EXPECT_NE(xml.find("Path=\"" + root1 + "/4000/both\""), xml.npos);
+    EXPECT_NE(xml.find("Path=\"" + Shown(root1 + "/3000/UPPER.PDF") + "\""), xml.npos);
+    EXPECT_NE(xml.find("Path=\"" + Shown(root1 + "/3000/Книга.djvu") + "\""), xml.npos);
+    EXPECT_NE(xml.find("Path=\"" + Shown(root2 + "/4000/second") + "\""), xml.npos);
+    EXPECT_NE(xml.find("Path=\"" + Shown(root1 + "/4000/both") + "\""), xml.npos);
 }
 
 TEST_F(AuditTree, Md5FindsTheDamagedFileAndTheCacheSparesASecondReading) {
@@ -275,10 +282,11 @@ TEST_F(AuditTree, Md5FindsTheDamagedFileAndTheCacheSparesASecondReading) {
     const std::uint64_t hashed = smallBytes + 9 + 5 + 10 + 6 + 4 + 5;  // + damaged, upper, ...
     EXPECT_EQ(result.bytesHashed, hashed) << "sparse files without an MD5 are not read";
     const std::vector<std::string> lines = log.Utf8Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "повреждён: " + root1 + "/1000/damaged, ID 600, MD5 в каталоге " +
-                            Md5Of("original!") + ", на диске " + Md5Of("damaged!!")),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "повреждён: " + Shown(root1 + "/1000/damaged") + ", ID 600, MD5 в каталоге " +
+                      Md5Of("original!") + ", на диске " + Md5Of("damaged!!")),
+        lines.end());
 
     // Nothing changed: no content is read again, and the states are the same.
     const std::size_t hashedFiles = kSmallFiles + 6;
@@ -375,6 +383,9 @@ TEST_F(AuditTree, MapCellsCountEachLayoutFolderOfEachCollection) {
 }
 
 TEST_F(AuditTree, AFileThatMayNotBeReadIsSaidSo) {
+#ifdef _WIN32
+    GTEST_SKIP() << "read permission is taken away on POSIX systems";
+#else
     if (geteuid() == 0) GTEST_SKIP() << "the superuser reads every file";
     fs::permissions(Native(root1) / "4000/both", fs::perms::none);
     for (bool md5 : {false, true}) {
@@ -382,6 +393,7 @@ TEST_F(AuditTree, AFileThatMayNotBeReadIsSaidSo) {
         EXPECT_EQ(Count(result, AuditState::Unreadable), 1u) << md5;
     }
     fs::permissions(Native(root1) / "4000/both", fs::perms::owner_all);
+#endif
 }
 
 TEST_F(AuditTree, ReportRowsForEveryRecordNotHeldAndEveryStrayFile) {
@@ -393,11 +405,12 @@ TEST_F(AuditTree, ReportRowsForEveryRecordNotHeldAndEveryStrayFile) {
                            0),
               0u);
     for (const std::string& row :
-         {"\"повреждён\",\"" + root1 + "/1000/damaged\",\"600\",\"" + Md5Of("original!") +
-              "\",\"9\",\"9\",\"" + Md5Of("damaged!!") + "\"\r\n",
-          "\"нет\",\"" + root1 + "/1000/missing\",\"603\",\"" + Md5Of("gone") +
+         {"\"повреждён\",\"" + Shown(root1 + "/1000/damaged") + "\",\"600\",\"" +
+              Md5Of("original!") + "\",\"9\",\"9\",\"" + Md5Of("damaged!!") + "\"\r\n",
+          "\"нет\",\"" + Shown(root1 + "/1000/missing") + "\",\"603\",\"" + Md5Of("gone") +
               "\",\"4\",\"\",\"\"\r\n",
-          "\"нет в каталоге\",\"" + root1 + "/notes/readme.txt\",\"\",\"\",\"\",\"5\",\"\"\r\n"})
+          "\"нет в каталоге\",\"" + Shown(root1 + "/notes/readme.txt") +
+              "\",\"\",\"\",\"\",\"5\",\"\"\r\n"})
         EXPECT_NE(report.find(row), report.npos) << row;
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1 + 4 + 2);
 }
