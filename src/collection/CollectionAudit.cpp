@@ -296,9 +296,10 @@ bool HashFiles(const AuditOptions& options, AuditResult& result, LogSink& log,
         }
     }
     if (!options.cacheFile.Empty()) {
+        // Entries of files gone from the roots are dropped, unless a Stop left files unseen.
         std::vector<std::string> walked;
         for (const FilePath& root : result.roots)
-            if (!root.Empty()) walked.push_back(Utf8Path(root.Native() / ""));
+            if (!root.Empty() && !stopRequested) walked.push_back(Utf8Path(root.Native() / ""));
         try {
             cache.Write(options.cacheFile, walked);
         } catch (const std::exception& error) {

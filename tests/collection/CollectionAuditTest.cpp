@@ -428,6 +428,35 @@ TEST(CollectionAuditTest, AFolderWithoutCatalogueFilesChecksNothing) {
     EXPECT_FALSE(fs::exists(NativePath(folder.File("hashes"))));
 }
 
+TEST(CollectionAuditTest, NamesOutside1251KeepTheirBytesAndShowAsQuestionMarks) {
+    test::TempFolder folder;
+    const std::vector<Row> rows = {
+        {.md5 = Md5Of("kanji"), .tth = Tth(1), .filename = "0/漢字.pdf", .size = "5"},
+        {.md5 = Md5Of("word"), .tth = Tth(2), .filename = "0/字典.pdf", .size = "40"},
+    };
+    folder.Write("csv/libgen_0.csv", test::Csv(rows));
+    const fs::path root = PathFromUtf8(folder.Path() + "/root");
+    WriteBytes(root / PathFromUtf8("0/漢字.pdf"), "kanji");
+    WriteBytes(root / PathFromUtf8("0/字典.pdf"), "word");
+    WriteBytes(root / PathFromUtf8("0/字.bin"), "stray");
+    AuditOptions options;
+    options.csvFolder = folder.File("csv");
+    options.roots = {folder.File("root")};
+    options.hashFolder = folder.File("hashes");
+    test::RecordingLog log;
+    AuditResult result;
+    bool stop = false;
+    RunCollectionAudit(options, result, log, stop);
+    EXPECT_EQ(result.CountOf(AuditState::Held), 1u);
+    const std::vector<std::string> lines = log.Utf8Lines();
+    const std::string shown = Utf8Path(PathFromUtf8(folder.Path() + "/root/0/").make_preferred());
+    for (const std::string& line :
+         {"неверный размер: " + shown + "??.pdf, ID 1, размер в каталоге 40, на диске 4",
+          "нет в каталоге: " + shown + "?.bin, 5"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_NE(folder.Read("hashes/CollectionHeld.xml").find(shown + "漢字.pdf"), std::string::npos);
+}
+
 TEST(CollectionAuditTest, NumbersAreShownAsPeopleReadThem) {
     EXPECT_EQ(GroupedNumber(1234567), "1 234 567");
     EXPECT_EQ(GroupedNumber(999), "999");
