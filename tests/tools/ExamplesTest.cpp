@@ -36,7 +36,8 @@ bool CanMakeUnreadable(const fs::path& folder) {
 }
 
 // The states the audit finds for the example catalogue under the example library.
-Counts AuditExamples(const fs::path& examples, bool checkMd5, std::size_t& withoutFilename) {
+Counts AuditExamples(const fs::path& examples, bool checkMd5, std::size_t& withoutFilename,
+                     CoverageTable* map = nullptr) {
     AuditOptions options;
     options.csvFolder = FromNativePath(examples / "catalogue");
     options.roots = {FromNativePath(examples / "library")};
@@ -50,6 +51,7 @@ Counts AuditExamples(const fs::path& examples, bool checkMd5, std::size_t& witho
     for (std::size_t s = 0; s < kAuditStateCount; ++s)
         counts[s] = static_cast<int>(result.CountOf(static_cast<AuditState>(s)));
     withoutFilename = result.catalog.withoutFilename;
+    if (map) *map = result.map;
     return counts;
 }
 
@@ -66,8 +68,25 @@ TEST(ExamplesTest, LibraryRootHoldsMostFilesIntactAndOneOfEachFault) {
     const Counts withMd5 = {71 - unreadable, 1, 1, unreadable, 1, 221, 2};
     std::size_t withoutFilename = 0;
     EXPECT_EQ(AuditExamples(examples, false, withoutFilename), withoutMd5);
-    EXPECT_EQ(AuditExamples(examples, true, withoutFilename), withMd5);
+    CoverageTable map;
+    EXPECT_EQ(AuditExamples(examples, true, withoutFilename, &map), withMd5);
     EXPECT_EQ(withoutFilename, 5u);
+
+    // The map shows every colour: a folder with all its files, one with some, one with a
+    // faulty file, and folders with none.
+    const auto some = [&](auto wanted) {
+        return std::any_of(map.cells.begin(), map.cells.end(), wanted);
+    };
+    EXPECT_TRUE(
+        some([](const CoverageCell& c) { return c.Count(AuditState::Held) == c.Records(); }));
+    EXPECT_TRUE(some([](const CoverageCell& c) {
+        return c.Count(AuditState::Held) > 0 && c.Count(AuditState::Held) < c.Records() &&
+               c.Count(AuditState::Damaged) + c.Count(AuditState::WrongSize) == 0;
+    }));
+    EXPECT_TRUE(some([](const CoverageCell& c) {
+        return c.Count(AuditState::Damaged) > 0 && c.Count(AuditState::WrongSize) > 0;
+    }));
+    EXPECT_TRUE(some([](const CoverageCell& c) { return c.Count(AuditState::Held) == 0; }));
 }
 
 }  // namespace

@@ -133,6 +133,34 @@ void WriteFile(const fs::path& path, const std::string& content, Fault fault) {
     }
 }
 
+// Spreads the records over layout folders so that the collection map shows every colour: a
+// folder whose files are all there, one with some, one with some and the faulty files, and
+// folders with none, 25 records each.
+std::vector<std::string> LayoutFolders(const std::vector<bench::GeneratedRecord>& records,
+                                       const std::vector<std::size_t>& inLibrary,
+                                       const std::vector<Fault>& faultOf) {
+    constexpr std::size_t kPerFolder = 25;
+    std::vector<std::string> folders(records.size());
+    std::vector<bool> placed(records.size(), false);
+    std::size_t allHeld = 0;
+    for (const std::size_t i : inLibrary) {
+        if (faultOf[i] != Fault::None)
+            folders[i] = "2000";
+        else
+            folders[i] = allHeld++ < kPerFolder ? "0" : "1000";
+        placed[i] = true;
+    }
+    std::size_t partial = 0, grey = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (placed[i] || records[i].filename.empty()) continue;
+        if (partial < 2 * kPerFolder)
+            folders[i] = partial++ < kPerFolder ? "1000" : "2000";
+        else
+            folders[i] = std::to_string(3000 + grey++ / kPerFolder * 1000);
+    }
+    return folders;
+}
+
 }  // namespace
 
 void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
@@ -158,14 +186,25 @@ void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
     if (wrongSize == inLibrary.rend() || inLibrary.size() < 4 || missingToDownload.empty())
         throw std::runtime_error("too few records for the example library");
 
-    std::uint64_t shrunk = 0;
+    std::vector<Fault> faultOf(records.size(), Fault::None);
     std::size_t faults = 0;
     for (const std::size_t i : inLibrary) {
-        Fault fault = Fault::None;
         if (i == *wrongSize)
-            fault = Fault::WrongSize;
+            faultOf[i] = Fault::WrongSize;
         else if (faults < kFirstFaults.size())
-            fault = kFirstFaults[faults++];
+            faultOf[i] = kFirstFaults[faults++];
+    }
+    const std::vector<std::string> folders = LayoutFolders(records, inLibrary, faultOf);
+
+    std::uint64_t shrunk = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].filename.empty()) continue;
+        records[i].filename =
+            folders[i] + records[i].filename.substr(records[i].filename.find('/'));
+        catalogue.records[i][catalogue.filename] = records[i].filename;
+    }
+    for (const std::size_t i : inLibrary) {
+        const Fault fault = faultOf[i];
 
         auto& fields = catalogue.records[i];
         bench::GeneratedRecord& record = records[i];

@@ -1,5 +1,5 @@
 // Renders the main window on the example data and saves the README's screenshots: the first
-// tab after a run and the search tab with results.
+// tab after a run, the search tab with results and the collection tab after an audit.
 //   vorlat_screenshots EXAMPLES_FOLDER OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QDir>
@@ -60,5 +60,10 @@ int main(int argc, char* argv[]) {
     Control<QLineEdit>(window, "EditPoisk")->setText("algebra");
     Control<QPushButton>(window, "ButtonLG")->click();
     ok = Save(*window, output.filePath("search-tab.png")) && ok;
+
+    Control<QTabWidget>(window, "PageControlBibl")
+        ->setCurrentWidget(Control<QWidget>(window, "TabSheet12"));
+    Control<QPushButton>(window, "ButtonAudit")->click();
+    ok = Save(*window, output.filePath("collection-tab.png")) && ok;
     return ok ? 0 : 1;
 }
