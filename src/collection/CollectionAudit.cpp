@@ -120,8 +120,9 @@ private:
         while (!pending.empty()) {
             const std::string relative = std::move(pending.back());
             pending.pop_back();
-            const std::filesystem::path folder =
+            std::filesystem::path folder =
                 relative.empty() ? top.Native() : top.Native() / PathFromUtf8(relative);
+            folder.make_preferred();
             ++folders_;
             ShowProgress(kAudit + kFolder + std::to_string(folders_) + ": " +
                          FilePath::FromNative(folder).Text());
@@ -190,6 +191,7 @@ private:
 
     void AddStray(std::size_t root, const std::string& path, const FolderEntry& entry) {
         StrayFile stray{result_.roots[root].Native() / PathFromUtf8(path), entry.stamp.size, -1};
+        stray.path.make_preferred();
         std::uint64_t folder = 0;
         if (LayoutFolder(path, folder)) {
             for (Collection collection : {Collection::Main, Collection::Fiction}) {

@@ -31,6 +31,8 @@ bool CanMakeUnreadable(const fs::path& folder) {
     std::ofstream(probe) << "x";
     fs::permissions(probe, fs::perms::none);
     const bool unreadable = !std::ifstream(probe).is_open();
+    // Windows takes "no permissions" for read-only, which also keeps the file from removal.
+    fs::permissions(probe, fs::perms::owner_all);
     fs::remove(probe);
     return unreadable;
 }
