@@ -19,6 +19,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FilePath.h"
 #include "platform/Md5.h"
+#include "platform/PlatformError.h"
 
 namespace vorlat {
 namespace {
@@ -334,6 +335,20 @@ TEST_F(AuditTree, StopKeepsTheEarlierHeldFileAndShowsWhatWasChecked) {
         EXPECT_EQ(log.Utf8Lines().back(), "остановлено: показано то, что проверено до Stop");
         EXPECT_EQ(Count(result, AuditState::Missing), missing) << phase;
     }
+}
+
+TEST_F(AuditTree, AHeldFileThatCannotBeWrittenIsAnErrorAndTheEarlierOneStays) {
+    Run(false);
+    const std::string earlier = HeldFile();
+    // Where the new file would be written first, a folder stands.
+    fs::create_directories(Native(options.hashFolder) / "CollectionHeld.xml.new");
+    fs::remove(Native(root1) / "1000/wrongsize");
+    EXPECT_THROW(Run(false), PlatformError);
+    EXPECT_EQ(HeldFile(), earlier);
+    const std::vector<std::string> lines = log.Utf8Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("нет: 2 из", 0) == 0;
+    })) << "the summary is logged before the held file is written";
 }
 
 TEST_F(AuditTree, TheDownloadListLeavesOutExactlyTheHeldFiles) {
