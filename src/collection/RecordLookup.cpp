@@ -23,13 +23,13 @@ RecordLookup::RecordLookup(const TextColumn& fileNames) : fileNames_(fileNames) 
     });
 }
 
-std::uint64_t RecordLookup::Hash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+std::uint32_t RecordLookup::Hash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a, its high half kept
     for (char c : name) {
         hash ^= static_cast<unsigned char>(Folded(c));
         hash *= 1099511628211ull;
     }
-    return hash;
+    return static_cast<std::uint32_t>(hash >> 32);
 }
 
 bool RecordLookup::SameName(std::string_view a, std::string_view b) {
@@ -40,9 +40,9 @@ bool RecordLookup::SameName(std::string_view a, std::string_view b) {
 }
 
 std::vector<RecordLookup::Entry>::const_iterator RecordLookup::LowerBound(
-    std::uint64_t hash) const {
+    std::uint32_t hash) const {
     return std::lower_bound(entries_.begin(), entries_.end(), hash,
-                            [](const Entry& entry, std::uint64_t h) { return entry.hash < h; });
+                            [](const Entry& entry, std::uint32_t h) { return entry.hash < h; });
 }
 
 }  // namespace vorlat
