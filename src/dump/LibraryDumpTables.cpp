@@ -90,14 +90,15 @@ LibraryDumpTables::LibraryDumpTables(FilePath folder, std::string prefix)
     collections_[0] = std::make_unique<Collection>();
     collections_[0]->recordTable = "updated";
     collections_[0]->hashTable = "hashes";
-    collections_[0]->prefix = prefix_;
+    // Each collection has files of its own whatever the dump is called: a dump named after
+    // fiction names its non-fiction files with "_libgen" added.
+    const bool fictionName = ascii::ToLower(prefix_).find("fiction") != std::string::npos;
+    collections_[0]->prefix = fictionName ? prefix_ + "_libgen" : prefix_;
     collections_[1] = std::make_unique<Collection>();
     collections_[1]->recordTable = "fiction";
     collections_[1]->hashTable = "fiction_hashes";
     collections_[1]->fiction = true;
-    collections_[1]->prefix = ascii::ToLower(prefix_).find("fiction") != std::string::npos
-                                  ? prefix_
-                                  : prefix_ + "_fiction";
+    collections_[1]->prefix = fictionName ? prefix_ : prefix_ + "_fiction";
 }
 
 LibraryDumpTables::~LibraryDumpTables() = default;
@@ -279,10 +280,7 @@ std::vector<FilePath> LibraryDumpTables::Files() const {
 }
 
 std::vector<std::string> LibraryDumpTables::Prefixes() const {
-    std::vector<std::string> prefixes{collections_[0]->prefix};
-    if (collections_[1]->prefix != collections_[0]->prefix)
-        prefixes.push_back(collections_[1]->prefix);
-    return prefixes;
+    return {collections_[0]->prefix, collections_[1]->prefix};
 }
 
 }  // namespace vorlat

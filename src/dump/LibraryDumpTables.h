@@ -30,8 +30,9 @@ struct DumpImportCounts {
 
 class LibraryDumpTables final : public SqlDumpHandler {
 public:
-    // Writes the CSV files into folder: prefix_000.csv, … for non-fiction, and for fiction the
-    // same, or prefix_fiction_000.csv, … when the prefix does not say "fiction" already.
+    // Writes the CSV files into folder: prefix_000.csv, … for non-fiction and
+    // prefix_fiction_000.csv, … for fiction; when the prefix says "fiction" already, fiction
+    // takes prefix_000.csv, … and non-fiction prefix_libgen_000.csv, …
     LibraryDumpTables(FilePath folder, std::string prefix);
     ~LibraryDumpTables() override;
 

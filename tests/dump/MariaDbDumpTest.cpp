@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,7 @@ std::vector<Row> ExpectedRows(const std::string& file) {
     return rows;
 }
 
-std::vector<Row> ImportedRows(const std::string& dump, const std::string& csvFile,
-                              std::string* lastLog = nullptr) {
-    TempFolder temp;
-    RecordingProgress progress;
-    RecordingLog log;
-    bool stop = false;
-    EXPECT_TRUE(ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, log, stop));
-    if (lastLog) *lastLog = log.Utf8Lines().back();
-    const std::string path = temp.File("csv/" + csvFile);
+std::vector<Row> WrittenRows(const std::string& path) {
     // The catalogue's own reader takes every row.
     const std::size_t records = ReadCatalogCsv(path).size();
     std::vector<Row> rows;
@@ -83,6 +76,34 @@ std::vector<Row> ImportedRows(const std::string& dump, const std::string& csvFil
     }
     EXPECT_EQ(records, rows.size());
     return rows;
+}
+
+// Imports the dump under the name given (its own when empty): the rows of every file written,
+// by file name.
+std::map<std::string, std::vector<Row>> ImportedFiles(const std::string& dump,
+                                                      std::string asName = {},
+                                                      std::string* lastLog = nullptr) {
+    TempFolder temp;
+    if (asName.empty()) asName = FromNativePath(NativePath(dump).filename());
+    const std::string copy = temp.Write(asName, ReadFileBytes(FilePath(dump)));
+    RecordingProgress progress;
+    RecordingLog log;
+    bool stop = false;
+    EXPECT_TRUE(ImportDump({FilePath(copy), FilePath(temp.File("csv"))}, log, stop));
+    if (lastLog) *lastLog = log.Utf8Lines().back();
+    std::map<std::string, std::vector<Row>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(temp.File("csv")))) {
+        const std::string name = FromNativePath(entry.path().filename());
+        files[name] = WrittenRows(temp.File("csv/" + name));
+    }
+    return files;
+}
+
+std::vector<Row> ImportedRows(const std::string& dump, const std::string& csvFile,
+                              std::string* lastLog = nullptr) {
+    auto files = ImportedFiles(dump, {}, lastLog);
+    EXPECT_EQ(files.size(), 1u);
+    return files[csvFile];
 }
 
 class MariaDbDump : public ::testing::Test {
@@ -126,4 +147,17 @@ TEST_F(MariaDbDump, TheCompactDumpHasNoHashes) {
     std::string last;
     EXPECT_EQ(ImportedRows(File("libgen_compact.sql"), "libgen_compact_000.csv", &last), expected);
     EXPECT_NE(last.find("без хэшей 5"), std::string::npos) << last;
+}
+
+// A dump named after fiction may hold the non-fiction tables too: each collection keeps files of
+// its own, and the counts are those of both.
+TEST_F(MariaDbDump, ADumpNamedFictionHoldingBothCollectionsKeepsThemApart) {
+    std::string last;
+    const auto files = ImportedFiles(File("both-collections.sql"), "fiction.sql", &last);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.at("fiction_000.csv"), ExpectedRows(File("fiction.expected")));
+    EXPECT_EQ(files.at("fiction_libgen_000.csv"), ExpectedRows(File("libgen.expected")));
+    EXPECT_EQ(last,
+              "fiction.sql: записей 7, скрытых пропущено 2, без хэшей 2, полей с неверным UTF-8 "
+              "исправлено 1, файлов 2");
 }

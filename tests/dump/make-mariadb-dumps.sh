@@ -170,6 +170,7 @@ dump --skip-extended-insert libgen updated hashes >"$out/libgen-single.sql"
 dump --complete-insert libgen hashes updated >"$out/libgen-complete.sql"
 dump libgen updated topics >"$out/libgen_compact.sql"
 dump libgen fiction fiction_hashes >"$out/fiction.sql"
+dump libgen updated hashes fiction fiction_hashes >"$out/both-collections.sql"
 
 # The catalogue as the server itself joins it: ID, Title, Author, Year, Identifier, Pages,
 # Filesize, CRC32, MD5, eDonkey, TTH, Extension, Filename of each visible record, in hex.
