@@ -153,6 +153,41 @@ TEST(ImportDump, FictionRecordsBeforeTheirHashesAreJoinedAtTheEnd) {
               "исправлено 0, файлов 1");
 }
 
+// The join does not depend on the order the two tables' statements come in: hashes created
+// before the records and filled after them, or split around them, join the same.
+TEST(ImportDump, EveryOrderOfTheTwoTablesJoinsTheSame) {
+    const auto statement = [](std::string_view head) {
+        const std::size_t at = kNonFiction.find(head);
+        return kNonFiction.substr(at, kNonFiction.find(";\n", at) + 2 - at);
+    };
+    const std::string createHashes = statement("CREATE TABLE `hashes`");
+    const std::string insertHashes = statement("INSERT INTO `hashes`");
+    const std::string createRecords = statement("CREATE TABLE `updated`");
+    const std::string insertRecords = statement("INSERT INTO `updated`");
+    const std::string firstHash = insertHashes.substr(0, insertHashes.find("),(") + 1) + ";\n";
+    const std::string secondHash =
+        "INSERT INTO `hashes` VALUES " + insertHashes.substr(insertHashes.find("),(") + 2);
+
+    TempFolder plain;
+    ASSERT_TRUE(Import(plain.Write("libgen.sql", kNonFiction), plain.File("csv")).done);
+    const std::string expected = plain.Read("csv/libgen_000.csv");
+    const std::string orders[] = {
+        createHashes + createRecords + insertHashes + insertRecords,
+        createHashes + createRecords + insertRecords + insertHashes,
+        createRecords + createHashes + insertRecords + insertHashes,
+        createRecords + insertRecords + createHashes + insertHashes,
+        createHashes + createRecords + firstHash + insertRecords + secondHash,
+    };
+    for (const std::string& dump : orders) {
+        SCOPED_TRACE(dump);
+        TempFolder temp;
+        const Imported imported = Import(temp.Write("libgen.sql", dump), temp.File("csv"));
+        ASSERT_TRUE(imported.done);
+        EXPECT_EQ(temp.Read("csv/libgen_000.csv"), expected);
+        EXPECT_NE(imported.log.back().find("без хэшей 1,"), std::string::npos);
+    }
+}
+
 // libgen_compact holds `updated` without `hashes`: the log says what that means.
 TEST(ImportDump, ADumpWithoutHashesSaysItsHashFieldsAreEmpty) {
     TempFolder temp;

@@ -122,8 +122,9 @@ protected:
 TEST_F(MariaDbDump, EveryFormOfTheNonFictionDumpGivesTheServersCatalogue) {
     const std::vector<Row> expected = ExpectedRows(File("libgen.expected"));
     ASSERT_EQ(expected.size(), 5u);
-    for (const char* dump : {"libgen.sql", "libgen-single.sql", "libgen-complete.sql", "libgen.zip",
-                             "libgen.7z", "libgen.sql.gz", "libgen.sql.bz2", "libgen.sql.xz"}) {
+    for (const char* dump :
+         {"libgen.sql", "libgen-single.sql", "libgen-complete.sql", "libgen-schema-first.sql",
+          "libgen.zip", "libgen.7z", "libgen.sql.gz", "libgen.sql.bz2", "libgen.sql.xz"}) {
         SCOPED_TRACE(dump);
         std::string last;
         const auto rows = ImportedRows(File(dump), DumpBaseName(dump) + "_000.csv", &last);

@@ -166,6 +166,9 @@ SQL
 
 dump() { mariadb-dump --no-defaults --socket="$sock" --default-character-set=utf8mb4 "$@"; }
 dump libgen updated hashes topics >"$out/libgen.sql"
+# The schema first and the rows after it, the hashes table created before the records come.
+{ dump --no-data libgen hashes updated; dump --no-create-info libgen updated hashes; } \
+    >"$out/libgen-schema-first.sql"
 dump --skip-extended-insert libgen updated hashes >"$out/libgen-single.sql"
 dump --complete-insert libgen hashes updated >"$out/libgen-complete.sql"
 dump libgen updated topics >"$out/libgen_compact.sql"
