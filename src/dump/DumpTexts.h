@@ -14,6 +14,7 @@ inline constexpr Cp1251Literal kNoCsvFolder{"Не указана папка дл
 inline constexpr Cp1251Literal kNoEntries{"В файле нет *.sql или *.csv: "};  // + dump
 inline constexpr Cp1251Literal kNoLibraryTables{
     "В дампе нет таблиц Library Genesis (updated, hashes, fiction, fiction_hashes): "};  // + dump
+inline constexpr Cp1251Literal kNoRecords{"В дампе нет ни одной записи: "};              // + dump
 inline constexpr Cp1251Literal kNoHashTable{
     ": в дампе нет таблицы хэшей, поля TTH, CRC32 и eDonkey пусты - список загрузки не сможет "
     "отличить уже скачанные файлы"};

@@ -106,6 +106,9 @@ bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopReques
         throw PlatformError(kNoEntries + options.dump.Text());
     if (importer.SqlEntries() > 0 && !tables.SawLibraryTable() && importer.CsvEntries() == 0)
         throw PlatformError(kNoLibraryTables + options.dump.Text());
+    // An empty or misread dump must not replace a good catalogue.
+    if (importer.CsvEntries() == 0 && tables.Counts().written == 0)
+        throw PlatformError(kNoRecords + options.dump.Text());
 
     std::vector<std::string> prefixes;
     if (tables.SawLibraryTable()) prefixes = tables.Prefixes();

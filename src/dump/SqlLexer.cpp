@@ -36,14 +36,69 @@ void ThrowNotDump(std::string_view what, std::string_view table) {
     throw PlatformError(message);
 }
 
-// Skips blanks and comments ("-- ", "#", "/* */", the conditional "/*! */" too). Needs more when
-// a comment is not closed yet; at the end of the text an open comment runs to the end.
+namespace {
+
+// Conditional comments up to this version are run by the server a dump is restored into, so
+// their text is SQL; a later one (mariadb-dump's "/*M!999999\- enable the sandbox mode */") is
+// a comment.
+constexpr long kServerVersion = 110800;
+
+bool IsLineCommentStart(const char* p, const char* end) {
+    return *p == '#' ||
+           (*p == '-' && end - p >= 3 && p[1] == '-' && (IsSpace(p[2]) || p[2] == '\0'));
+}
+
+// The end of a "/* */" comment whose text starts at p: the first "*/", or with nesting 1 the
+// first after one level of inner comments, as the server skips a conditional comment meant for
+// a later version. Null when it is not closed before end.
+const char* CommentClose(const char* p, const char* end, int nesting) {
+    while (p + 1 < end) {
+        if (p[0] == '*' && p[1] == '/') return p + 2;
+        if (nesting > 0 && p[0] == '/' && p[1] == '*') {
+            p = CommentClose(p + 2, end, nesting - 1);
+            if (!p) return nullptr;
+            continue;
+        }
+        ++p;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+Scan ClassifyComment(const char* p, const char* end, bool final, CommentKind& kind,
+                     const char*& text) {
+    const char* q = p + 2;
+    kind = CommentKind::Plain;
+    text = q;
+    if (end - q < 2 && !final) return kNeedMore;  // "!" or "M!" may follow
+    if (end - q >= 2 && q[0] == 'M' && q[1] == '!') ++q;
+    if (q >= end || *q != '!') return kDone;
+    ++q;
+    const char* digits = q;
+    while (q < end && q - digits < 6 && *q >= '0' && *q <= '9') ++q;
+    if (q == end && !final) return kNeedMore;
+    const std::ptrdiff_t count = q - digits;
+    long version = 0;
+    if (count >= 5) {
+        q = digits + (count == 6 ? 6 : 5);
+        for (const char* d = digits; d < q; ++d) version = version * 10 + (*d - '0');
+    } else {
+        q = digits;  // no version: always run, the digits are SQL
+    }
+    kind = version <= kServerVersion ? CommentKind::Run : CommentKind::Later;
+    text = q;
+    return kDone;
+}
+
+// Skips blanks and comments. The text of a conditional comment the server runs is SQL: its
+// opener and its "*/" count as blanks. Needs more when a comment is not closed yet; at the end
+// of the text (final) an open comment runs to the end.
 Scan SkipSpaceAndComments(const char*& p, const char* end, bool final) {
     while (p < end) {
         if (IsSpace(*p)) {
             ++p;
-        } else if (*p == '#' || (*p == '-' && end - p >= 2 && p[1] == '-' &&
-                                 (end - p == 2 || IsSpace(p[2]) || p[2] == '\0'))) {
+        } else if (IsLineCommentStart(p, end)) {
             const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
             if (!eol) {
                 if (!final) return kNeedMore;
@@ -54,15 +109,23 @@ Scan SkipSpaceAndComments(const char*& p, const char* end, bool final) {
         } else if (*p == '-' && end - p < 3 && !final) {
             return kNeedMore;  // "--" or "-" at the block's end may still become a comment
         } else if (*p == '/' && end - p >= 2 && p[1] == '*') {
-            const std::string_view rest(p + 2, end - p - 2);
-            const auto close = rest.find("*/");
-            if (close == std::string_view::npos) {
+            CommentKind kind;
+            const char* text = nullptr;
+            if (ClassifyComment(p, end, final, kind, text) == kNeedMore) return kNeedMore;
+            if (kind == CommentKind::Run) {
+                p = text;
+                continue;
+            }
+            const char* close = CommentClose(text, end, kind == CommentKind::Later ? 1 : 0);
+            if (!close) {
                 if (!final) return kNeedMore;
                 p = end;
                 return kDone;
             }
-            p = rest.data() + close + 2;
-        } else if (*p == '/' && end - p < 2 && !final) {
+            p = close;
+        } else if (*p == '*' && end - p >= 2 && p[1] == '/') {
+            p += 2;  // the end of a conditional comment whose text was read as SQL
+        } else if ((*p == '/' || *p == '*') && end - p < 2 && !final) {
             return kNeedMore;
         } else {
             break;
@@ -198,7 +261,8 @@ bool DecodeHex(std::string_view digits, std::string& out) {
     return true;
 }
 
-// Where the statement that starts at p ends: its ";" outside quotes and comments.
+// Where the statement that starts at p ends: its ";" outside quotes and comments. The text of
+// a conditional comment the server runs is SQL, so its quotes and comments count too.
 Scan FindStatementEnd(const char* p, const char* end, const char*& semicolon) {
     while (p < end) {
         const char c = *p;
@@ -215,11 +279,11 @@ Scan FindStatementEnd(const char* p, const char* end, const char*& semicolon) {
             } else if (ScanString(p, end, escaped) == kNeedMore) {
                 return kNeedMore;
             }
-        } else if (c == '/' && end - p >= 2 && p[1] == '*') {
-            const std::string_view rest(p + 2, end - p - 2);
-            const auto close = rest.find("*/");
-            if (close == std::string_view::npos) return kNeedMore;
-            p = rest.data() + close + 2;
+        } else if (c == '#' ||
+                   (end - p >= 2 && ((c == '/' && p[1] == '*') || (c == '-' && p[1] == '-')))) {
+            const char* q = p;
+            if (SkipSpaceAndComments(q, end, false) == kNeedMore) return kNeedMore;
+            p = q == p ? p + 1 : q;
         } else {
             ++p;
         }

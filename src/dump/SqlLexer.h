@@ -25,8 +25,16 @@ bool SameWord(std::string_view word, std::string_view upper);
 // Throws PlatformError: the text is not a dump; what went wrong, and in which table.
 [[noreturn]] void ThrowNotDump(std::string_view what, std::string_view table = {});
 
-// Skips blanks and comments ("-- ", "#", "/* */", the conditional "/*! */" too). At the end of
-// the text (final) an open comment runs to the end.
+// A "/*" comment: plain, a conditional one ("/*!", "/*M!", with or without a version) the
+// server runs, whose text is SQL, or a conditional one for a later server, a comment.
+enum class CommentKind { Plain, Run, Later };
+// What the comment opening at p is, and where its text starts.
+Scan ClassifyComment(const char* p, const char* end, bool final, CommentKind& kind,
+                     const char*& text);
+
+// Skips blanks and comments ("-- ", "#", "/* */"); a conditional comment the server runs counts
+// as blanks around its text, which is SQL. At the end of the text (final) an open comment runs
+// to the end.
 Scan SkipSpaceAndComments(const char*& p, const char* end, bool final);
 // A bare word.
 Scan ReadWord(const char*& p, const char* end, std::string_view& word);

@@ -225,11 +225,18 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
     const std::string unknown = "CREATE TABLE `mine` (`a` int);\nINSERT INTO `mine` VALUES (1);\n";
     const std::string noLayout = "INSERT INTO `updated` VALUES (1,'x');\n";
     const std::string noMd5 = "INSERT INTO `updated` (`ID`,`Title`) VALUES (1,'x');\n";
+    const std::string hiddenOnly =
+        kNonFiction.substr(0, kNonFiction.find("INSERT INTO `updated`")) +
+        "INSERT INTO `updated` VALUES (1,'Hidden','','X','0','0','','1','pdf',"
+        "'BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB','ban');\n";
+    const std::string noRows = "CREATE TABLE `updated` (`ID` int, `MD5` char(32));\n";
     const std::map<std::string, std::string> broken = {
         {"cut.sql", cut},
         {"unknown.sql", unknown},
         {"nolayout.sql", noLayout},
         {"nomd5.sql", noMd5},
+        {"hidden.sql", hiddenOnly},
+        {"norows.sql", noRows},
         {"notsql.sql", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR 'x", 19)},
         {"truncated.zip",
          MakeArchive(ArchiveKind::Zip, {{"libgen.sql", kNonFiction}}).substr(0, 200)},
@@ -241,7 +248,16 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
         temp.Write("csv/libgen_000.csv", "old");
         const std::string dump = temp.Write(name, bytes);
         const auto before = Snapshot(temp);
-        EXPECT_THROW(Import(dump, temp.File("csv")), PlatformError);
+        try {
+            Import(dump, temp.File("csv"));
+            ADD_FAILURE() << "imported";
+        } catch (const PlatformError& error) {
+            // A dump that gives no record is refused, not taken as an empty catalogue.
+            if (name == "hidden.sql") {
+                EXPECT_EQ(Cp1251ToUtf8(error.what()),
+                          "В дампе нет ни одной записи: " + Cp1251ToUtf8(dump));
+            }
+        }
         EXPECT_EQ(Snapshot(temp), before);
     }
 

@@ -145,3 +145,26 @@ TEST(SqlDumpParser, ALongRowInSmallBlocksIsParsedOnce) {
     ASSERT_EQ(recorder.events.size(), 3u);
     EXPECT_EQ(recorder.events[2].size(), std::string("ROW []").size() + (8 << 20));
 }
+
+// The text of a conditional comment the server runs is SQL: its quotes and comments count when
+// looking for its end and the statement's; one for a later server is a comment, with one level
+// of comments inside.
+TEST(SqlDumpParser, ConditionalCommentsAreReadAsTheServerReadsThem) {
+    const std::string table = "CREATE TABLE t (`a` int);\n";
+    const std::vector<std::string> one = {"CREATE t:a", "INSERT t:", "ROW [1]"};
+    const char* const texts[] = {
+        "/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER `x` BEFORE "
+        "UPDATE ON `t` FOR EACH ROW SET NEW.a = ' */ ; INSERT INTO t VALUES (9);' */;\n"
+        "INSERT INTO t VALUES (1);",
+        "/*!40101 SET @a = /* inner */ 'b */ c;' */;\nINSERT INTO t VALUES (1);",
+        "/*M!999999\\- enable the sandbox mode */\nINSERT INTO t VALUES (1);",
+        "/*!999999 INSERT INTO t VALUES (9); */ INSERT INTO t VALUES (1);",
+        "/*M!999999 a /* INSERT INTO t VALUES (9); */ b; */ INSERT INTO t VALUES (1);",
+        "SET @a = 1 -- ' ; \n# ' ;\n;INSERT INTO t VALUES (1);",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(1000)})
+            EXPECT_EQ(Parse(table + text, block), one);
+    }
+}

@@ -175,6 +175,16 @@ dump libgen updated topics >"$out/libgen_compact.sql"
 dump libgen fiction fiction_hashes >"$out/fiction.sql"
 dump libgen updated hashes fiction fiction_hashes >"$out/both-collections.sql"
 
+# A trigger as mariadb-dump writes it, inside conditional comments, its body holding a quoted
+# "*/" and ";"; in both orders of the tables.
+sql libgen <<'SQL'
+CREATE TRIGGER note_change BEFORE UPDATE ON updated FOR EACH ROW
+  SET NEW.Commentary = CONCAT(NEW.Commentary, ' */ ; INSERT INTO updated VALUES (1);');
+SQL
+dump libgen updated hashes >"$out/libgen-trigger.sql"
+dump libgen hashes updated >"$out/libgen-trigger-hashes-first.sql"
+sql libgen -e 'DROP TRIGGER note_change'
+
 # The catalogue as the server itself joins it: ID, Title, Author, Year, Identifier, Pages,
 # Filesize, CRC32, MD5, eDonkey, TTH, Extension, Filename of each visible record, in hex.
 hexed() {
