@@ -34,6 +34,7 @@ inline constexpr Cp1251Literal kNoColumnIn{"В дампе нет столбца 
 inline constexpr Cp1251Literal kOfTable{" в таблице "};
 
 inline constexpr Cp1251Literal kExpectedName{"ожидалось имя таблицы или столбца"};
+inline constexpr Cp1251Literal kNoDelimiter{"после DELIMITER нет разделителя"};
 inline constexpr Cp1251Literal kNoCommaInColumns{"в списке столбцов INSERT нет \",\""};
 inline constexpr Cp1251Literal kExpectedRow{"ожидалась \"(\" строки значений таблицы "};
 inline constexpr Cp1251Literal kAfterRow{"после строки значений нет \",\" или \";\", таблица "};

@@ -1,6 +1,7 @@
 #include "dump/SqlDumpParser.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "dump/DumpTexts.h"
 #include "dump/SqlLexer.h"
@@ -57,12 +58,22 @@ std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
                 if (p == end) break;
                 if (*p == ',') {
                     mode_ = Mode::Values;
+                    ++p;
                 } else if (*p == ';') {
                     mode_ = Mode::Statement;
+                    ++p;
+                } else if (*p == delimiter_[0]) {
+                    if (static_cast<std::size_t>(end - p) < delimiter_.size()) {
+                        step = Step::NeedMore;
+                    } else if (std::string_view(p, delimiter_.size()) == delimiter_) {
+                        mode_ = Mode::Statement;
+                        p += delimiter_.size();
+                    } else {
+                        ThrowNotDump(kAfterRow, table_);
+                    }
                 } else {
                     ThrowNotDump(kAfterRow, table_);
                 }
-                ++p;
                 break;
         }
         if (step == Step::NeedMore) {
@@ -87,12 +98,13 @@ SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char
     std::string_view word;
     const char* q = p;
     if (ReadWord(q, end, word) == kNeedMore) return Step::NeedMore;
+    if (SameWord(word, "DELIMITER") && IsSpace(*q)) return ParseDelimiter(p = q, end, final);
     if (SameWord(word, "INSERT") || SameWord(word, "REPLACE")) {
         const Step step = ParseInsertHead(p, end);
         if (step != Step::Done || mode_ == Mode::Values) return step;
     }
     const char* semicolon = nullptr;
-    if (FindStatementEnd(start, end, semicolon) == kNeedMore) return Step::NeedMore;
+    if (FindStatementEnd(start, end, delimiter_, semicolon) == kNeedMore) return Step::NeedMore;
     if (SameWord(word, "CREATE")) {
         const char* r = q;
         std::string_view next;
@@ -100,7 +112,10 @@ SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char
             while (r < semicolon && IsSpace(*r)) ++r;
             const char* w = r;
             ReadWord(r, semicolon, next);
-            if (r == w) break;
+            // A routine, trigger or event is skipped whole, INSERTs in its body included.
+            if (r == w || SameWord(next, "PROCEDURE") || SameWord(next, "FUNCTION") ||
+                SameWord(next, "TRIGGER") || SameWord(next, "EVENT"))
+                break;
             if (SameWord(next, "TABLE")) {
                 while (r < semicolon && IsSpace(*r)) ++r;
                 // IF NOT EXISTS
@@ -121,7 +136,25 @@ SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char
             }
         }
     }
-    p = semicolon + 1;
+    p = semicolon + delimiter_.size();
+    return Step::Done;
+}
+
+// The client's DELIMITER line, as mysqldump writes it around routines and triggers: the
+// statements up to the next one end with the word it gives.
+SqlDumpParser::Step SqlDumpParser::ParseDelimiter(const char*& p, const char* end, bool final) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    if (!eol) {
+        if (!final) return Step::NeedMore;
+        eol = end;
+    }
+    const char* q = p;
+    while (q < eol && IsSpace(*q)) ++q;
+    const char* word = q;
+    while (q < eol && !IsSpace(*q)) ++q;
+    if (q == word) ThrowNotDump(kNoDelimiter);
+    delimiter_.assign(word, q);
+    p = eol;
     return Step::Done;
 }
 

@@ -56,6 +56,7 @@ private:
     // Parses what text completes; returns how much of it was used.
     std::size_t Parse(std::string_view text, bool final);
     Step ParseStatementHead(const char*& p, const char* end, bool final);
+    Step ParseDelimiter(const char*& p, const char* end, bool final);
     Step ParseInsertHead(const char*& p, const char* end);
     Step ParseRow(const char*& p, const char* end);
 
@@ -63,6 +64,7 @@ private:
     std::string buffer_;
     std::size_t retryAt_ = 0;  // an unfinished unit is parsed again once the buffer is this big
     Mode mode_ = Mode::Statement;
+    std::string delimiter_ = ";";
     std::string table_;
     SqlRowPlan plan_;
     std::vector<SqlValue> slots_;

@@ -261,14 +261,17 @@ bool DecodeHex(std::string_view digits, std::string& out) {
     return true;
 }
 
-// Where the statement that starts at p ends: its ";" outside quotes and comments. The text of
-// a conditional comment the server runs is SQL, so its quotes and comments count too.
-Scan FindStatementEnd(const char* p, const char* end, const char*& semicolon) {
+// Where the statement that starts at p ends: its delimiter outside quotes and comments. The
+// text of a conditional comment the server runs is SQL, so its quotes and comments count too.
+Scan FindStatementEnd(const char* p, const char* end, std::string_view delimiter, const char*& at) {
     while (p < end) {
         const char c = *p;
-        if (c == ';') {
-            semicolon = p;
-            return kDone;
+        if (c == delimiter[0]) {
+            if (static_cast<std::size_t>(end - p) < delimiter.size()) return kNeedMore;
+            if (std::string_view(p, delimiter.size()) == delimiter) {
+                at = p;
+                return kDone;
+            }
         }
         if (c == '\'' || c == '"' || c == '`') {
             bool escaped = false;

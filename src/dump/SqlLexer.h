@@ -47,8 +47,9 @@ Scan ScanString(const char*& p, const char* end, bool& escaped);
 void Unescape(std::string_view body, char quote, std::string& out);
 // The bytes of hexadecimal digits; false when one is not a digit.
 bool DecodeHex(std::string_view digits, std::string& out);
-// Where the statement that starts at p ends: its ";" outside quotes and comments.
-Scan FindStatementEnd(const char* p, const char* end, const char*& semicolon);
+// Where the statement that starts at p ends: its delimiter (";" unless a DELIMITER line set
+// another) outside quotes and comments.
+Scan FindStatementEnd(const char* p, const char* end, std::string_view delimiter, const char*& at);
 // The column names of a CREATE TABLE statement's body, after its "(" up to the statement's end;
 // keys and constraints are not columns.
 std::vector<std::string> ColumnsOfCreateTable(const char* p, const char* end);

@@ -124,8 +124,8 @@ TEST_F(MariaDbDump, EveryFormOfTheNonFictionDumpGivesTheServersCatalogue) {
     ASSERT_EQ(expected.size(), 5u);
     for (const char* dump :
          {"libgen.sql", "libgen-single.sql", "libgen-complete.sql", "libgen-schema-first.sql",
-          "libgen-trigger.sql", "libgen-trigger-hashes-first.sql", "libgen.zip", "libgen.7z",
-          "libgen.sql.gz", "libgen.sql.bz2", "libgen.sql.xz"}) {
+          "libgen-trigger.sql", "libgen-trigger-hashes-first.sql", "libgen-routines.sql",
+          "libgen.zip", "libgen.7z", "libgen.sql.gz", "libgen.sql.bz2", "libgen.sql.xz"}) {
         SCOPED_TRACE(dump);
         std::string last;
         const auto rows = ImportedRows(File(dump), DumpBaseName(dump) + "_000.csv", &last);

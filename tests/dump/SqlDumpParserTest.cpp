@@ -168,3 +168,27 @@ TEST(SqlDumpParser, ConditionalCommentsAreReadAsTheServerReadsThem) {
             EXPECT_EQ(Parse(table + text, block), one);
     }
 }
+
+// Between DELIMITER lines a statement ends with the word they give, so a routine, trigger or
+// event is one statement, skipped whole with the INSERTs of its body.
+TEST(SqlDumpParser, DelimiterLinesKeepRoutineBodiesWhole) {
+    const std::string table = "CREATE TABLE t (`a` int);\n";
+    const std::vector<std::string> one = {"CREATE t:a", "INSERT t:", "ROW [1]"};
+    const char* const texts[] = {
+        "DELIMITER ;;\nCREATE DEFINER=`root`@`localhost` PROCEDURE `p`()\nBEGIN\n  SET @a = 1;\n"
+        "  INSERT INTO t VALUES (9);\nEND ;;\nDELIMITER ;\nINSERT INTO t VALUES (1);",
+        "DELIMITER $$\nCREATE FUNCTION f() RETURNS int BEGIN INSERT INTO t VALUES (9); RETURN 1; "
+        "END$$\nINSERT INTO t VALUES (1)$$\nDELIMITER ;\n",
+        "delimiter //\nCREATE EVENT e ON SCHEDULE EVERY 1 DAY DO BEGIN INSERT INTO t VALUES (9); "
+        "END//\ndelimiter ;\nINSERT INTO t VALUES (1);",
+        "DELIMITER ;;\n/*!50003 CREATE*/ /*!50017 DEFINER=`root`@`localhost`*/ /*!50003 TRIGGER x "
+        "AFTER INSERT ON t FOR EACH ROW BEGIN INSERT INTO t VALUES (9); END */;;\nDELIMITER ;\n"
+        "INSERT INTO t VALUES (1);",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(1000)})
+            EXPECT_EQ(Parse(table + text, block), one);
+    }
+    EXPECT_THROW(Parse("DELIMITER \nSELECT 1;", 4), PlatformError);
+}

@@ -185,6 +185,24 @@ dump libgen updated hashes >"$out/libgen-trigger.sql"
 dump libgen hashes updated >"$out/libgen-trigger-hashes-first.sql"
 sql libgen -e 'DROP TRIGGER note_change'
 
+# Routines between DELIMITER lines, their bodies holding INSERTs into the library's tables.
+sql libgen <<'SQL'
+DELIMITER //
+CREATE PROCEDURE add_phantom()
+BEGIN
+  DECLARE n INT DEFAULT 0;
+  INSERT INTO updated (ID, Title, MD5) VALUES (9999, 'Phantom; record', 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF');
+END//
+CREATE FUNCTION phantom_count() RETURNS INT
+BEGIN
+  INSERT INTO hashes (md5, crc32) VALUES ('7B2A4D53FDE834E801C26A2BAB7E0240', 'FFFFFFFF');
+  RETURN 1;
+END//
+DELIMITER ;
+SQL
+dump --routines libgen updated hashes >"$out/libgen-routines.sql"
+sql libgen -e 'DROP PROCEDURE add_phantom; DROP FUNCTION phantom_count'
+
 # The catalogue as the server itself joins it: ID, Title, Author, Year, Identifier, Pages,
 # Filesize, CRC32, MD5, eDonkey, TTH, Extension, Filename of each visible record, in hex.
 hexed() {
