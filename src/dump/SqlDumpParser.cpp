@@ -54,7 +54,10 @@ std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
                 if (step == Step::Done) mode_ = Mode::AfterRow;
                 break;
             case Mode::AfterRow:
-                while (p < end && IsSpace(*p)) ++p;
+                if (SkipBlanks(p, end, final) == kNeedMore) {
+                    step = Step::NeedMore;
+                    break;
+                }
                 if (p == end) break;
                 if (*p == ',') {
                     mode_ = Mode::Values;
@@ -106,30 +109,32 @@ SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char
     const char* semicolon = nullptr;
     if (FindStatementEnd(start, end, delimiter_, semicolon) == kNeedMore) return Step::NeedMore;
     if (SameWord(word, "CREATE")) {
+        // The statement is whole here, so a word running to its end is a word.
         const char* r = q;
-        std::string_view next;
-        while (r < semicolon && (IsSpace(*r) || IsWordChar(*r))) {
-            while (r < semicolon && IsSpace(*r)) ++r;
+        const auto nextWord = [&]() {
+            SkipSpaceAndComments(r, semicolon, true);
             const char* w = r;
-            ReadWord(r, semicolon, next);
+            while (r < semicolon && IsWordChar(*r)) ++r;
+            return std::string_view(w, r - w);
+        };
+        for (;;) {
+            const std::string_view next = nextWord();
             // A routine, trigger or event is skipped whole, INSERTs in its body included.
-            if (r == w || SameWord(next, "PROCEDURE") || SameWord(next, "FUNCTION") ||
+            if (next.empty() || SameWord(next, "PROCEDURE") || SameWord(next, "FUNCTION") ||
                 SameWord(next, "TRIGGER") || SameWord(next, "EVENT"))
                 break;
             if (SameWord(next, "TABLE")) {
-                while (r < semicolon && IsSpace(*r)) ++r;
-                // IF NOT EXISTS
-                for (std::string_view skip : {"IF", "NOT", "EXISTS"}) {
-                    const char* s = r;
-                    std::string_view k;
-                    ReadWord(s, semicolon, k);
-                    if (!SameWord(k, skip)) break;
-                    r = s;
-                    while (r < semicolon && IsSpace(*r)) ++r;
+                const char* beforeIf = r;
+                if (SameWord(nextWord(), "IF") && SameWord(nextWord(), "NOT") &&
+                    SameWord(nextWord(), "EXISTS")) {
+                    SkipSpaceAndComments(r, semicolon, true);
+                } else {
+                    r = beforeIf;
+                    SkipSpaceAndComments(r, semicolon, true);
                 }
                 std::string table;
                 if (ReadIdentifier(r, semicolon, table) == kNeedMore) break;
-                while (r < semicolon && IsSpace(*r)) ++r;
+                SkipSpaceAndComments(r, semicolon, true);
                 if (r < semicolon && *r == '(')
                     handler_.OnCreateTable(table, ColumnsOfCreateTable(r + 1, semicolon));
                 break;
@@ -162,7 +167,7 @@ SqlDumpParser::Step SqlDumpParser::ParseInsertHead(const char*& p, const char* e
     const char* q = p;
     std::string_view word;
     auto nextWord = [&]() -> Scan {
-        while (q < end && IsSpace(*q)) ++q;
+        if (SkipSpaceAndComments(q, end, false) == kNeedMore) return kNeedMore;
         return ReadWord(q, end, word);
     };
     if (nextWord() == kNeedMore) return Step::NeedMore;  // INSERT or REPLACE
@@ -173,7 +178,7 @@ SqlDumpParser::Step SqlDumpParser::ParseInsertHead(const char*& p, const char* e
               SameWord(word, "DELAYED") || SameWord(word, "HIGH_PRIORITY")))
             break;
     }
-    while (q < end && IsSpace(*q)) ++q;
+    if (SkipSpaceAndComments(q, end, false) == kNeedMore) return Step::NeedMore;
     std::string table;
     if (!word.empty() && !SameWord(word, "INTO")) {
         table.assign(word);  // INSERT without INTO: the word read was the table
@@ -181,17 +186,15 @@ SqlDumpParser::Step SqlDumpParser::ParseInsertHead(const char*& p, const char* e
         return Step::NeedMore;
     }
     std::vector<std::string> columns;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q >= end) return Step::NeedMore;
+    if (SkipSpaceAndComments(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
     if (*q == '(') {
         ++q;
         for (;;) {
-            while (q < end && IsSpace(*q)) ++q;
+            if (SkipSpaceAndComments(q, end, false) == kNeedMore) return Step::NeedMore;
             std::string column;
             if (ReadIdentifier(q, end, column) == kNeedMore) return Step::NeedMore;
             columns.push_back(column);
-            while (q < end && IsSpace(*q)) ++q;
-            if (q >= end) return Step::NeedMore;
+            if (SkipSpaceAndComments(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
             if (*q == ')') {
                 ++q;
                 break;
@@ -215,15 +218,13 @@ SqlDumpParser::Step SqlDumpParser::ParseInsertHead(const char*& p, const char* e
 
 SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
     const char* q = p;
-    while (q < end && IsSpace(*q)) ++q;
-    if (q >= end) return Step::NeedMore;
+    if (SkipBlanks(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
     if (*q != '(') ThrowNotDump(kExpectedRow, table_);
     ++q;
     for (auto& slot : slots_) slot = SqlValue{{}, true};
     const std::size_t columnCount = plan_.slotOfColumn.size();
     for (std::size_t column = 0;; ++column) {
-        while (q < end && IsSpace(*q)) ++q;
-        if (q >= end) return Step::NeedMore;
+        if (SkipBlanks(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
         if (column == 0 && *q == ')') {
             ++q;
             break;
@@ -237,8 +238,7 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
             const char* w = q;
             std::string_view introducer;
             if (ReadWord(w, end, introducer) == kNeedMore) return Step::NeedMore;
-            while (w < end && IsSpace(*w)) ++w;
-            if (w >= end) return Step::NeedMore;
+            if (SkipBlanks(w, end, false) == kNeedMore || w >= end) return Step::NeedMore;
             if (*w == '\'' || *w == '"') {
                 const char* open = w;
                 bool escaped = false;
@@ -275,7 +275,10 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
             }
         } else {
             const char* start = q;
-            while (q < end && *q != ',' && *q != ')' && !IsSpace(*q)) ++q;
+            // A bare value ends before a blank or a comment.
+            while (q < end && *q != ',' && *q != ')' && !IsSpace(*q) && *q != '/' && *q != '*' &&
+                   *q != '#')
+                ++q;
             if (q >= end) return Step::NeedMore;
             const std::string_view token(start, q - start);
             if (token.empty()) ThrowNotDump(kEmptyValue, table_);
@@ -293,8 +296,7 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
             }
         }
         if (slot >= 0) slots_[static_cast<std::size_t>(slot)] = value;
-        while (q < end && IsSpace(*q)) ++q;
-        if (q >= end) return Step::NeedMore;
+        if (SkipBlanks(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
         if (*q == ')') {
             ++q;
             break;

@@ -302,7 +302,7 @@ std::vector<std::string> ColumnsOfCreateTable(const char* p, const char* end) {
     bool atDefinition = true;
     while (p < end && depth > 0) {
         if (atDefinition) {
-            while (p < end && IsSpace(*p)) ++p;
+            SkipSpaceAndComments(p, end, true);
             if (p >= end) break;
             atDefinition = false;
             if (*p == '`' || *p == '"') {
@@ -328,6 +328,10 @@ std::vector<std::string> ColumnsOfCreateTable(const char* p, const char* end) {
         if (c == '\'' || c == '"' || c == '`') {
             bool escaped = false;
             if (ScanString(p, end, escaped) == kNeedMore) break;
+        } else if (c == '/' || c == '*' || c == '-' || c == '#') {
+            const char* skipped = p;
+            SkipSpaceAndComments(skipped, end, true);
+            p = skipped == p ? p + 1 : skipped;
         } else {
             if (c == '(') ++depth;
             if (c == ')') --depth;

@@ -36,6 +36,13 @@ Scan ClassifyComment(const char* p, const char* end, bool final, CommentKind& ki
 // as blanks around its text, which is SQL. At the end of the text (final) an open comment runs
 // to the end.
 Scan SkipSpaceAndComments(const char*& p, const char* end, bool final);
+// The same, quick where nothing is to skip: between the values of a row.
+inline Scan SkipBlanks(const char*& p, const char* end, bool final) {
+    if (p<end&& static_cast<unsigned char>(*p)> ' ' && *p != '/' && *p != '*' && *p != '-' &&
+        *p != '#')
+        return kDone;
+    return SkipSpaceAndComments(p, end, final);
+}
 // A bare word.
 Scan ReadWord(const char*& p, const char* end, std::string_view& word);
 // A quoted or bare name; of "db"."table" the last part.

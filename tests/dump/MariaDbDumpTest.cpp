@@ -163,3 +163,17 @@ TEST_F(MariaDbDump, ADumpNamedFictionHoldingBothCollectionsKeepsThemApart) {
               "fiction.sql: записей 7, скрытых пропущено 2, без хэшей 2, полей с неверным UTF-8 "
               "исправлено 1, файлов 2");
 }
+
+// Conditional comments may stand wherever a blank may: the server's dump with its CREATE TABLE
+// statements written as older dumpers write them reads the same.
+TEST_F(MariaDbDump, ConditionalCommentsInsideTheTablesStatements) {
+    std::string dump = ReadFileBytes(FilePath(File("libgen.sql")));
+    for (auto [from, to] : {std::pair{"CREATE TABLE `", "CREATE TABLE /*!32312 IF NOT EXISTS*/ `"},
+                            std::pair{"INSERT INTO", "INSERT /*!40000 IGNORE */ INTO"}})
+        for (std::size_t at = 0; (at = dump.find(from, at)) != std::string::npos;
+             at += std::string_view(to).size())
+            dump.replace(at, std::string_view(from).size(), to);
+    TempFolder temp;
+    const std::string path = temp.Write("libgen.sql", dump);
+    EXPECT_EQ(ImportedRows(path, "libgen_000.csv"), ExpectedRows(File("libgen.expected")));
+}

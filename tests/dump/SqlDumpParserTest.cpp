@@ -192,3 +192,28 @@ TEST(SqlDumpParser, DelimiterLinesKeepRoutineBodiesWhole) {
     }
     EXPECT_THROW(Parse("DELIMITER \nSELECT 1;", 4), PlatformError);
 }
+
+// A conditional comment may stand wherever a blank may, as mysqldump's "CREATE TABLE /*!32312 IF
+// NOT EXISTS*/" does; so may a plain one.
+TEST(SqlDumpParser, CommentsMayStandWhereverABlankMay) {
+    const std::vector<std::string> events = {"CREATE updated:ID,Title",
+                                             "INSERT updated:", "ROW [1]|[a]", "ROW [2]|[b]"};
+    const char* const texts[] = {
+        "CREATE TABLE /*!32312 IF NOT EXISTS*/ `updated` (`ID` int, `Title` text);\n"
+        "INSERT INTO `updated` VALUES (1,'a'),(2,'b');",
+        "CREATE/**/TABLE/*!*/`updated`/* x */(/* (a, */`ID` int /*!80023 INVISIBLE */,\n"
+        "-- a line; comment\n`Title` text # one more, (\n);\n"
+        "INSERT/*!40000 IGNORE*/INTO/**/`updated`/**/VALUES/**/(/**/1/**/,'a'/**/)/**/,"
+        "(2 -- two\n, 'b' # bee\n)/**/;",
+        "/*!40000 INSERT INTO `updated` VALUES (1,'a'),(2,'b')*/;",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        for (std::size_t block : {std::size_t(1), std::size_t(3), std::size_t(1000)}) {
+            std::string whole = text;
+            if (whole.starts_with("/*!40000"))
+                whole = "CREATE TABLE updated (`ID` int, `Title` text);" + whole;
+            EXPECT_EQ(Parse(whole, block), events);
+        }
+    }
+}
