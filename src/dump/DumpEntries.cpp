@@ -72,6 +72,17 @@ std::string EntryName(archive_entry* entry) {
     return name ? name : "";
 }
 
+// A .gz, .bz2 or .xz that is not a packed tar holds one file: read as that, whatever its first
+// bytes look like (zero bytes would pass for an empty tar).
+bool IsBarePackedFile(std::string_view name) {
+    for (std::string_view packing : {".gz", ".bz2", ".xz", ".lzma"})
+        if (ascii::EndsWithLetters(name, packing)) {
+            name.remove_suffix(packing.size());
+            return !ascii::EndsWithLetters(name, ".tar");
+        }
+    return false;
+}
+
 void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEntry) {
 #ifdef _WIN32
     // Names stored without a Unicode flag are read in the code page of the C runtime's locale.
@@ -79,11 +90,13 @@ void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEn
     std::call_once(localeSet, [] { std::setlocale(LC_CTYPE, ""); });
 #endif
     std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
-    archive_read_support_format_rar(a.get());
-    archive_read_support_format_rar5(a.get());
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_format_zip(a.get());
-    archive_read_support_format_tar(a.get());
+    if (!IsBarePackedFile(path.Text())) {
+        archive_read_support_format_rar(a.get());
+        archive_read_support_format_rar5(a.get());
+        archive_read_support_format_7zip(a.get());
+        archive_read_support_format_zip(a.get());
+        archive_read_support_format_tar(a.get());
+    }
     archive_read_support_format_raw(a.get());
     archive_read_support_filter_gzip(a.get());
     archive_read_support_filter_bzip2(a.get());

@@ -295,6 +295,21 @@ TEST(ImportDump, PackedDumpsReadAsThePlainOne) {
         EXPECT_EQ(temp.Read("csv/libgen_000.csv"), expected);
     }
 
+    // A bare packed file is one file, even where its first bytes would pass for an empty tar.
+    const std::string zeros = std::string(1024, '\0') + "after the zeros";
+    const std::pair<ArchiveKind, const char*> bare[] = {
+        {ArchiveKind::Gz, "index.csv.gz"},
+        {ArchiveKind::Bz2, "index.csv.bz2"},
+        {ArchiveKind::Xz, "index.csv.xz"},
+    };
+    for (const auto& [kind, name] : bare) {
+        SCOPED_TRACE(name);
+        TempFolder temp;
+        ASSERT_TRUE(
+            Import(temp.Write(name, MakeArchive(kind, {{"x", zeros}})), temp.File("csv")).done);
+        EXPECT_EQ(temp.Read("csv/index.csv"), zeros);
+    }
+
     TempFolder temp;
     const std::string index = MakeArchive(
         ArchiveKind::SevenZip, {{"index/libgen_0.csv", "a,b\r\n"}, {"index/libgen_1.csv", "c"}});
