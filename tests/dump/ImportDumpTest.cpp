@@ -273,6 +273,23 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
     EXPECT_EQ(Snapshot(temp), before);
 }
 
+// The new files move in one by one: when a move fails half way (here a folder stands where the
+// second file goes), the files already moved go back out and the earlier ones come back.
+TEST(ImportDump, AMoveThatFailsHalfWayPutsTheEarlierFilesBack) {
+    TempFolder temp;
+    temp.Write("csv/libgen_000.csv", "old 0");
+    temp.Write("csv/libgen_001.csv", "old 1");
+    temp.Write("csv/a.csv", "old a");
+    temp.Write("csv/z.csv/in the way", "");
+    const std::string dump = temp.Write(
+        "libgen.zip",
+        MakeArchive(ArchiveKind::Zip,
+                    {{"libgen.sql", kNonFiction}, {"a.csv", "new a"}, {"z.csv", "new z"}}));
+    const auto before = Snapshot(temp);
+    EXPECT_THROW(Import(dump, temp.File("csv")), PlatformError);
+    EXPECT_EQ(Snapshot(temp), before);
+}
+
 // Every packing a dump comes in reads the same; an archive of the old CSV index is unpacked
 // into the folder as it stands.
 TEST(ImportDump, PackedDumpsReadAsThePlainOne) {
