@@ -32,6 +32,12 @@ inline bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
 }
+// The last part of a path: after its last "/" or "\\".
+inline std::string_view LastPathPart(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 inline bool EndsWithLetters(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            SameLetters(text.substr(text.size() - suffix.size()), suffix);

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <clocale>
@@ -83,11 +84,35 @@ bool IsBarePackedFile(std::string_view name) {
     return false;
 }
 
+#ifndef _WIN32
+// libarchive converts entry names through the thread's locale; in UTF-8 a name flagged as UTF-8
+// comes through whatever locale the program runs in (in "C" it would be lost).
+class Utf8ThreadLocale {
+public:
+    Utf8ThreadLocale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+        if (utf8_) previous_ = uselocale(utf8_);
+    }
+    ~Utf8ThreadLocale() {
+        if (!utf8_) return;
+        uselocale(previous_);
+        freelocale(utf8_);
+    }
+    Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
+    Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t previous_{};
+};
+#endif
+
 void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEntry) {
 #ifdef _WIN32
     // Names stored without a Unicode flag are read in the code page of the C runtime's locale.
     static std::once_flag localeSet;
     std::call_once(localeSet, [] { std::setlocale(LC_CTYPE, ""); });
+#else
+    const Utf8ThreadLocale utf8Names;
 #endif
     std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
     if (!IsBarePackedFile(path.Text())) {

@@ -19,6 +19,11 @@ inline constexpr Cp1251Literal kNoHashTable{
     ": в дампе нет таблицы хэшей, поля TTH, CRC32 и eDonkey пусты - список загрузки не сможет "
     "отличить уже скачанные файлы"};
 inline constexpr Cp1251Literal kCsvUnpacked{": файлов *.csv распаковано "};
+inline constexpr Cp1251Literal kEntryNameInvalid{": файл архива пропущен, имя недопустимо: "};
+inline constexpr Cp1251Literal kEntryNameTaken{
+    ": файл архива пропущен, файл с таким именем уже распакован: "};  // + entry
+inline constexpr Cp1251Literal kEntryNameOfTable{
+    "В архиве есть файл *.csv с именем файла, который пишет импорт дампа: "};  // + file
 inline constexpr Cp1251Literal kSummaryRecords{": записей "};
 inline constexpr Cp1251Literal kSummaryHidden{", скрытых пропущено "};
 inline constexpr Cp1251Literal kSummaryWithoutHashes{", без хэшей "};

@@ -64,7 +64,7 @@ const std::string kFiction =
 std::vector<std::string> FolderListing(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder)))
-        names.push_back(FromNativePath(entry.path().filename()));
+        names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -288,6 +288,60 @@ TEST(ImportDump, AMoveThatFailsHalfWayPutsTheEarlierFilesBack) {
     const auto before = Snapshot(temp);
     EXPECT_THROW(Import(dump, temp.File("csv")), PlatformError);
     EXPECT_EQ(Snapshot(temp), before);
+}
+
+// A CSV entry never takes the name of a file the tables write, whichever comes first.
+TEST(ImportDump, AnArchiveWhoseCsvFileHasATablesFileNameIsRefused) {
+    const std::vector<std::pair<std::string, std::string>> orders[] = {
+        {{"lib.sql", kNonFiction}, {"lib_000.csv", "copied"}},
+        {{"LIB_000.CSV", "copied"}, {"lib.sql", kNonFiction}},
+    };
+    for (const auto& entries : orders) {
+        SCOPED_TRACE(entries[0].first);
+        TempFolder temp;
+        temp.Write("csv/lib_000.csv", "old");
+        const std::string dump = temp.Write("lib.zip", MakeArchive(ArchiveKind::Zip, entries));
+        const auto before = Snapshot(temp);
+        try {
+            Import(dump, temp.File("csv"));
+            ADD_FAILURE() << "imported";
+        } catch (const PlatformError& error) {
+            EXPECT_NE(std::string(error.what()).find("lib_000.csv"), std::string::npos);
+        }
+        EXPECT_EQ(Snapshot(temp), before);
+    }
+}
+
+// Every CSV entry lands under its own name, without its folders, or is refused with a line in
+// the log; the count is that of the files unpacked.
+TEST(ImportDump, EveryCsvEntryGetsItsOwnNameOrIsRefused) {
+    TempFolder temp;
+    const std::string archive = MakeArchive(ArchiveKind::Zip, {
+                                                                  {"漢.csv", "1"},
+                                                                  {"字.csv", "2"},
+                                                                  {"../x.csv", "3"},
+                                                                  {"C:\\x.csv", "4"},
+                                                                  {"dir/X.CSV", "5"},
+                                                                  {"new\nline.csv", "6"},
+                                                                  {"tab\t.csv", "7"},
+                                                                  {"/abs/ok.csv", "8"},
+                                                              });
+    const Imported imported = Import(temp.Write("index.zip", archive), temp.File("csv"));
+    ASSERT_TRUE(imported.done);
+    EXPECT_EQ(FolderListing(temp.File("csv")),
+              (std::vector<std::string>{"ok.csv", "x.csv", "字.csv", "漢.csv"}));
+    EXPECT_EQ(temp.Read("csv/x.csv"), "3");
+    EXPECT_EQ(ReadFileBytes(FilePath::FromUtf8(temp.File("csv/漢.csv"))), "1");
+    const std::vector<std::string> log(imported.log.begin() + 1, imported.log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "index.zip: файл архива пропущен, файл с таким именем уже распакован: "
+                       "C:/x.csv",
+                       "index.zip: файл архива пропущен, файл с таким именем уже распакован: "
+                       "dir/X.CSV",
+                       "index.zip: файл архива пропущен, имя недопустимо: new?line.csv",
+                       "index.zip: файл архива пропущен, имя недопустимо: tab?.csv",
+                       "index.zip: файлов *.csv распаковано 4",
+                   }));
 }
 
 // Every packing a dump comes in reads the same; an archive of the old CSV index is unpacked
