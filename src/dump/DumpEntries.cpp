@@ -11,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
@@ -21,11 +21,6 @@ namespace vorlat {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-std::string_view LastPart(std::string_view path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 std::uint64_t FileSize(const FilePath& path) {
     std::error_code error;
@@ -173,7 +168,7 @@ void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEn
 }  // namespace
 
 bool DumpEntryKindOf(std::string_view name, DumpEntryKind& kind) {
-    const std::string_view last = LastPart(name);
+    const std::string_view last = ascii::LastPathPart(name);
     if (ascii::EndsWithLetters(last, ".sql")) {
         kind = DumpEntryKind::Sql;
         return true;
@@ -186,7 +181,7 @@ bool DumpEntryKindOf(std::string_view name, DumpEntryKind& kind) {
 }
 
 std::string DumpBaseName(std::string_view fileName) {
-    std::string name(LastPart(fileName));
+    std::string name(ascii::LastPathPart(fileName));
     static constexpr std::string_view kExtensions[] = {".sql", ".csv", ".rar", ".7z",  ".zip",
                                                        ".tar", ".gz",  ".tgz", ".bz2", ".xz"};
     for (bool stripped = true; stripped;) {

@@ -47,5 +47,6 @@ inline constexpr Cp1251Literal kTooManyValues{"в строке больше зн
 inline constexpr Cp1251Literal kEmptyValue{"пустое значение в строке таблицы "};
 inline constexpr Cp1251Literal kNoCommaInRow{"между значениями нет \",\", таблица "};
 inline constexpr Cp1251Literal kBadHex{"неверное шестнадцатеричное значение, таблица "};
+inline constexpr Cp1251Literal kBadBits{"неверное двоичное значение, таблица "};
 
 }  // namespace vorlat

@@ -4,12 +4,12 @@
 #include <memory>
 #include <set>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpEntries.h"
 #include "dump/DumpTexts.h"
 #include "dump/ImportFolder.h"
 #include "dump/LibraryDumpTables.h"
 #include "dump/SqlDumpParser.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"

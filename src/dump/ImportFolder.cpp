@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 

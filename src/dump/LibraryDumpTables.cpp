@@ -4,8 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/PlatformError.h"

@@ -232,35 +232,31 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
         const int slot = column < columnCount ? plan_.slotOfColumn[column] : -1;
         if (column >= columnCount && !plan_.Empty()) ThrowNotDump(kTooManyValues, table_);
         SqlValue value{{}, false};
-        if (*q == '_' ||
-            ((*q == 'x' || *q == 'X' || *q == 'b' || *q == 'B') && q + 1 < end && q[1] == '\'')) {
-            // A character set introducer (_binary '…') or a hex or bit string (X'…', b'…').
+        if (*q == '_') {
+            // A character set introducer (_binary '…', _binary b'…'): the literal after it is
+            // the value; followed by "," or ")" it was a bare word.
             const char* w = q;
             std::string_view introducer;
             if (ReadWord(w, end, introducer) == kNeedMore) return Step::NeedMore;
             if (SkipBlanks(w, end, false) == kNeedMore || w >= end) return Step::NeedMore;
-            if (*w == '\'' || *w == '"') {
-                const char* open = w;
-                bool escaped = false;
-                if (ScanString(w, end, escaped) == kNeedMore) return Step::NeedMore;
-                const std::string_view body(open + 1, w - open - 2);
-                if (slot >= 0) {
-                    auto& out = unescaped_[static_cast<std::size_t>(slot)];
-                    if (SameWord(introducer, "X")) {
-                        if (!DecodeHex(body, out)) ThrowNotDump(kBadHex, table_);
-                        value.text = out;
-                    } else if (escaped) {
-                        Unescape(body, *open, out);
-                        value.text = out;
-                    } else {
-                        value.text = body;
-                    }
-                }
-                q = w;
-            } else {
-                value.text = introducer;  // a bare word after all
-                q = w;
+            if (*w != ',' && *w != ')') q = w;
+        }
+        if ((*q == 'x' || *q == 'X' || *q == 'b' || *q == 'B') && q + 1 < end && q[1] == '\'') {
+            // A hex or bit string (X'…', b'…').
+            const bool hex = *q == 'x' || *q == 'X';
+            const char* open = q + 1;
+            const char* w = open;
+            bool escaped = false;
+            if (ScanString(w, end, escaped) == kNeedMore) return Step::NeedMore;
+            const std::string_view body(open + 1, w - open - 2);
+            if (slot >= 0) {
+                auto& out = unescaped_[static_cast<std::size_t>(slot)];
+                if (!(hex ? DecodeHex(body, out) : DecodeBits(body, out)))
+                    ThrowNotDump(hex ? std::string_view(kBadHex) : std::string_view(kBadBits),
+                                 table_);
+                value.text = out;
             }
+            q = w;
         } else if (*q == '\'' || *q == '"') {
             const char* open = q;
             bool escaped = false;
@@ -289,6 +285,12 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
                 if (slot >= 0) {
                     auto& out = unescaped_[static_cast<std::size_t>(slot)];
                     if (!DecodeHex(token.substr(2), out)) ThrowNotDump(kBadHex, table_);
+                    value.text = out;
+                }
+            } else if (token.size() > 2 && token[0] == '0' && token[1] == 'b') {
+                if (slot >= 0) {
+                    auto& out = unescaped_[static_cast<std::size_t>(slot)];
+                    if (!DecodeBits(token.substr(2), out)) ThrowNotDump(kBadBits, table_);
                     value.text = out;
                 }
             } else {

@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dump/AsciiCase.h"
 #include "dump/ByteScan.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/PlatformError.h"
 
 namespace vorlat::sqllex {
-namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 bool SameWord(std::string_view word, std::string_view upper) {
     return word.size() == upper.size() &&
            std::equal(word.begin(), word.end(), upper.begin(),
@@ -247,16 +236,34 @@ bool DecodeHex(std::string_view digits, std::string& out) {
     out.clear();
     std::size_t i = 0;
     if (digits.size() % 2 == 1) {
-        const int d = HexDigit(digits[0]);
+        const int d = ascii::HexValue(digits[0]);
         if (d < 0) return false;
         out += static_cast<char>(d);
         i = 1;
     }
     for (; i < digits.size(); i += 2) {
-        const int hi = HexDigit(digits[i]);
-        const int lo = HexDigit(digits[i + 1]);
+        const int hi = ascii::HexValue(digits[i]);
+        const int lo = ascii::HexValue(digits[i + 1]);
         if (hi < 0 || lo < 0) return false;
         out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+// The bytes of binary digits, the first byte filled with leading zeros as in the server; false
+// when one is not a digit.
+bool DecodeBits(std::string_view digits, std::string& out) {
+    out.clear();
+    unsigned byte = 0;
+    std::size_t bits = (8 - digits.size() % 8) % 8;
+    for (char c : digits) {
+        if (c != '0' && c != '1') return false;
+        byte = byte << 1 | unsigned(c - '0');
+        if (++bits == 8) {
+            out += static_cast<char>(byte);
+            byte = 0;
+            bits = 0;
+        }
     }
     return true;
 }

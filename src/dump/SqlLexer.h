@@ -54,6 +54,8 @@ Scan ScanString(const char*& p, const char* end, bool& escaped);
 void Unescape(std::string_view body, char quote, std::string& out);
 // The bytes of hexadecimal digits; false when one is not a digit.
 bool DecodeHex(std::string_view digits, std::string& out);
+// The bytes of binary digits (b'0101'); false when one is not a digit.
+bool DecodeBits(std::string_view digits, std::string& out);
 // Where the statement that starts at p ends: its delimiter (";" unless a DELIMITER line set
 // another) outside quotes and comments.
 Scan FindStatementEnd(const char* p, const char* end, std::string_view delimiter, const char*& at);

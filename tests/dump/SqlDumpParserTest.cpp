@@ -91,7 +91,7 @@ const std::vector<std::string> kEvents = {
     "ROW [1]|[It's a \"test\"; (really)]|NULL|[-1.5e3]",
     std::string("ROW [2]|[Tab\there\nnew\rline\\back") + '\0' + "nul\x1A]|[b,c]|[ABC]",
     "ROW [3]|[Doubled ' quote]|[bin'ary]|[JK]",
-    "ROW [4]|[]|[101]|[%\\%\\_]",
+    "ROW [4]|[]|[\x05]|[%\\%\\_]",
     "INSERT skipped:",
     "INSERT updated:Title,ID",
     "ROW [Cols named]|[7]",
@@ -215,5 +215,37 @@ TEST(SqlDumpParser, CommentsMayStandWhereverABlankMay) {
                 whole = "CREATE TABLE updated (`ID` int, `Title` text);" + whole;
             EXPECT_EQ(Parse(whole, block), events);
         }
+    }
+}
+
+// Hex and bit literals are the bytes they stand for; a bit string fills its first byte with
+// leading zeros, as the server does.
+TEST(SqlDumpParser, HexAndBitLiteralsAreDecoded) {
+    const struct {
+        const char* literal;
+        std::string value;
+    } cases[] = {
+        {"X'4a4B'", "JK"},
+        {"0x4a4b", "JK"},
+        {"x'414'", std::string("\x04\x14")},
+        {"b'01000001'", "A"},
+        {"B'1000001'", "A"},
+        {"0b0100000101000010", "AB"},
+        {"b'101'", "\x05"},
+        {"b''", ""},
+        {"_binary b'1'", "\x01"},
+        {"b'100000000'", std::string("\x01\x00", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.literal);
+        const std::string text =
+            std::string("CREATE TABLE t (`a` blob);INSERT INTO t VALUES (") + c.literal + ");";
+        EXPECT_EQ(Parse(text, 1000).back(), "ROW [" + c.value + "]");
+    }
+    for (const char* bad : {"b'102'", "0b12", "X'4G'"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(
+            Parse(std::string("CREATE TABLE t (`a` blob);INSERT INTO t VALUES (") + bad + ");", 7),
+            PlatformError);
     }
 }
