@@ -34,7 +34,10 @@ inline constexpr Cp1251Literal kBrokenArchive{"Архив повреждён и�
 inline constexpr Cp1251Literal kNotDump{"Это не дамп MySQL: "};                      // + detail
 inline constexpr Cp1251Literal kCutShort{
     "Дамп обрывается посреди оператора SQL: файл неполон или повреждён"};
-inline constexpr Cp1251Literal kNoColumnsOf{"В дампе нет списка столбцов таблицы "};  // + table
+inline constexpr Cp1251Literal kUnitTooLong{"Оператор SQL или строка значений в дампе длиннее "};
+inline constexpr Cp1251Literal kUnitTooLongEnd{" МБ: файл повреждён или это не дамп MySQL"};
+inline constexpr Cp1251Literal kOutOfMemory{"Не хватило памяти для импорта дампа: "};  // + dump
+inline constexpr Cp1251Literal kNoColumnsOf{"В дампе нет списка столбцов таблицы "};   // + table
 inline constexpr Cp1251Literal kNoColumnIn{"В дампе нет столбца "};  // + column + kOfTable + table
 inline constexpr Cp1251Literal kOfTable{" в таблице "};
 

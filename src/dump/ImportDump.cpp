@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <set>
 
 #include "dump/DumpEntries.h"
@@ -142,14 +143,8 @@ std::string Count(std::size_t n) {
     return std::to_string(n);
 }
 
-}  // namespace
-
-bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopRequested) {
-    stopRequested = false;
-    if (options.dump.Text().empty()) throw PlatformError(kNoDumpFile.Str());
-    const std::string dumpName(ascii::LastPathPart(options.dump.Text()));
-    log.Add(kImportStart + options.dump.Text() + kImportInto + options.csvFolder.Text());
-
+bool ImportInto(const DumpImportOptions& options, const std::string& dumpName, LogSink& log,
+                bool& stopRequested) {
     ImportFolder folder(options.csvFolder);
     const std::string baseName = DumpBaseName(options.dump.Text());
     LibraryDumpTables tables(folder.Path(), baseName);
@@ -183,6 +178,21 @@ bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopReques
                 kSummaryRepaired + Count(counts.repairedFields) + kSummaryFiles +
                 Count(counts.files));
     return true;
+}
+
+}  // namespace
+
+bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopRequested) {
+    stopRequested = false;
+    if (options.dump.Text().empty()) throw PlatformError(kNoDumpFile.Str());
+    const std::string dumpName(ascii::LastPathPart(options.dump.Text()));
+    log.Add(kImportStart + options.dump.Text() + kImportInto + options.csvFolder.Text());
+    try {
+        return ImportInto(options, dumpName, log, stopRequested);
+    } catch (const std::bad_alloc&) {
+        // Thrown here, the import folder is gone already.
+        throw PlatformError(kOutOfMemory + options.dump.Text());
+    }
 }
 
 }  // namespace vorlat

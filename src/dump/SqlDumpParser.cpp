@@ -24,15 +24,19 @@ void SqlDumpParser::Feed(std::string_view block) {
         // Parsed where it lies; only an unfinished statement head or row is kept.
         const std::size_t used = Parse(block, false);
         buffer_.assign(block.substr(used));
-        return;
+    } else {
+        buffer_.append(block);
+        if (buffer_.size() < retryAt_ && buffer_.size() <= maxUnit_) return;
+        buffer_.erase(0, Parse(buffer_, false));
     }
-    buffer_.append(block);
-    if (buffer_.size() < retryAt_) return;
-    buffer_.erase(0, Parse(buffer_, false));
+    if (buffer_.size() > maxUnit_)
+        throw PlatformError(kUnitTooLong + std::to_string(maxUnit_ >> 20) + kUnitTooLongEnd);
 }
 
 void SqlDumpParser::Finish() {
     buffer_.erase(0, Parse(buffer_, true));
+    // A comment left open runs to the end of the text.
+    if (mode_ == Mode::LineComment || mode_ == Mode::BlockComment) mode_ = resume_;
     const bool onlySpace = std::all_of(buffer_.begin(), buffer_.end(), IsSpace);
     if (mode_ != Mode::Statement || !onlySpace) throw PlatformError(kCutShort.Str());
 }
@@ -47,18 +51,17 @@ std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
         Step step = Step::Done;
         switch (mode_) {
             case Mode::Statement:
-                step = ParseStatementHead(p, end, final);
+                step = SkipBetween(p, end, final);
+                if (step == Step::Done && p == unit && mode_ == Mode::Statement)
+                    step = ParseStatementHead(p, end, final);
                 break;
             case Mode::Values:
                 step = ParseRow(p, end);
                 if (step == Step::Done) mode_ = Mode::AfterRow;
                 break;
             case Mode::AfterRow:
-                if (SkipBlanks(p, end, final) == kNeedMore) {
-                    step = Step::NeedMore;
-                    break;
-                }
-                if (p == end) break;
+                step = SkipBetween(p, end, final);
+                if (step != Step::Done || p != unit || mode_ != Mode::AfterRow) break;
                 if (*p == ',') {
                     mode_ = Mode::Values;
                     ++p;
@@ -78,6 +81,19 @@ std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
                     ThrowNotDump(kAfterRow, table_);
                 }
                 break;
+            case Mode::LineComment: {
+                const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+                if (eol) {
+                    p = eol + 1;
+                    mode_ = resume_;
+                } else {
+                    p = end;
+                }
+                break;
+            }
+            case Mode::BlockComment:
+                step = SkipBlockComment(p, end, final);
+                break;
         }
         if (step == Step::NeedMore) {
             p = unit;
@@ -88,6 +104,76 @@ std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
     const std::size_t used = static_cast<std::size_t>(p - begin);
     retryAt_ = needMore && !final ? std::max((text.size() - used) * 2, kMinRetrySize) : 0;
     return used;
+}
+
+// Blanks and comments between statements and between rows. A comment is entered as a mode of
+// its own and read on block by block, so its text is never kept, however long it is.
+SqlDumpParser::Step SqlDumpParser::SkipBetween(const char*& p, const char* end, bool final) {
+    const char* start = p;
+    const auto needMore = [&] { return p > start ? Step::Done : Step::NeedMore; };
+    while (p < end) {
+        const char c = *p;
+        if (IsSpace(c)) {
+            ++p;
+        } else if (c == '#' || c == '-') {
+            if (c == '-' && end - p < 3 && !final) return needMore();
+            if (!IsLineCommentStart(p, end)) break;
+            resume_ = mode_;
+            mode_ = Mode::LineComment;
+            p += c == '#' ? 1 : 2;
+            return Step::Done;
+        } else if (c == '/' || c == '*') {
+            if (end - p < 2) {
+                if (!final) return needMore();
+                break;
+            }
+            if (c == '*') {
+                if (p[1] != '/') break;
+                p += 2;  // the end of a conditional comment whose text was read as SQL
+                continue;
+            }
+            if (p[1] != '*') break;
+            CommentKind kind;
+            const char* text = nullptr;
+            if (ClassifyComment(p, end, final, kind, text) == kNeedMore) return needMore();
+            p = text;
+            if (kind == CommentKind::Run) continue;
+            resume_ = mode_;
+            mode_ = Mode::BlockComment;
+            innerAllowed_ = kind == CommentKind::Later ? 1 : 0;
+            innerOpen_ = 0;
+            return Step::Done;
+        } else {
+            break;
+        }
+    }
+    return Step::Done;
+}
+
+// The text of a "/* */" comment up to its end; one for a later server version may hold one
+// level of inner comments.
+SqlDumpParser::Step SqlDumpParser::SkipBlockComment(const char*& p, const char* end, bool final) {
+    const char* start = p;
+    while (end - p >= 2) {
+        if (p[0] == '*' && p[1] == '/') {
+            p += 2;
+            if (innerOpen_ == 0) {
+                mode_ = resume_;
+                return Step::Done;
+            }
+            --innerOpen_;
+        } else if (p[0] == '/' && p[1] == '*' && innerOpen_ < innerAllowed_) {
+            p += 2;
+            ++innerOpen_;
+        } else {
+            ++p;
+        }
+    }
+    // A last "*" or "/" may begin the comment's end or an inner one.
+    if (p < end && !final && (*p == '*' || *p == '/'))
+        return p > start ? Step::Done : Step::NeedMore;
+    p = end;
+    return Step::Done;
 }
 
 SqlDumpParser::Step SqlDumpParser::ParseStatementHead(const char*& p, const char* end, bool final) {

@@ -32,11 +32,6 @@ namespace {
 // a comment.
 constexpr long kServerVersion = 110800;
 
-bool IsLineCommentStart(const char* p, const char* end) {
-    return *p == '#' ||
-           (*p == '-' && end - p >= 3 && p[1] == '-' && (IsSpace(p[2]) || p[2] == '\0'));
-}
-
 // The end of a "/* */" comment whose text starts at p: the first "*/", or with nesting 1 the
 // first after one level of inner comments, as the server skips a conditional comment meant for
 // a later version. Null when it is not closed before end.
@@ -54,6 +49,11 @@ const char* CommentClose(const char* p, const char* end, int nesting) {
 }
 
 }  // namespace
+
+bool IsLineCommentStart(const char* p, const char* end) {
+    return *p == '#' ||
+           (*p == '-' && end - p >= 3 && p[1] == '-' && (IsSpace(p[2]) || p[2] == '\0'));
+}
 
 Scan ClassifyComment(const char* p, const char* end, bool final, CommentKind& kind,
                      const char*& text) {

@@ -25,6 +25,9 @@ bool SameWord(std::string_view word, std::string_view upper);
 // Throws PlatformError: the text is not a dump; what went wrong, and in which table.
 [[noreturn]] void ThrowNotDump(std::string_view what, std::string_view table = {});
 
+// "#" or "-- " (a blank or control character after the dashes).
+bool IsLineCommentStart(const char* p, const char* end);
+
 // A "/*" comment: plain, a conditional one ("/*!", "/*M!", with or without a version) the
 // server runs, whose text is SQL, or a conditional one for a later server, a comment.
 enum class CommentKind { Plain, Run, Later };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -247,5 +248,68 @@ TEST(SqlDumpParser, HexAndBitLiteralsAreDecoded) {
         EXPECT_THROW(
             Parse(std::string("CREATE TABLE t (`a` blob);INSERT INTO t VALUES (") + bad + ");", 7),
             PlatformError);
+    }
+}
+
+// Comments are read on as they come, never kept: however long, what the parser holds stays
+// within a block or two.
+TEST(SqlDumpParser, CommentsAreNotKeptWhileTheyAreRead) {
+    std::string lines;
+    while (lines.size() < (4 << 20)) lines += "-- a line of a long comment; 'quoted'\n";
+    const std::string texts[] = {
+        lines,
+        "/* " + std::string(4 << 20, 'x') + " */",
+        "/*!999999 " + std::string(2 << 20, 'y') + " /* inner */ " + std::string(2 << 20, 'z') +
+            " */",
+        "INSERT INTO t VALUES (1)" + lines + ",(2);",
+    };
+    for (const std::string& comment : texts) {
+        SCOPED_TRACE(comment.substr(0, 30));
+        const std::string text =
+            "CREATE TABLE t (`a` int);\n" + comment + "\nINSERT INTO t VALUES (3);";
+        Recorder recorder;
+        SqlDumpParser parser(recorder);
+        std::size_t mostPending = 0;
+        for (std::size_t at = 0; at < text.size(); at += 4096) {
+            parser.Feed(std::string_view(text).substr(at, 4096));
+            mostPending = std::max(mostPending, parser.Pending());
+        }
+        parser.Finish();
+        EXPECT_LE(mostPending, std::size_t{1} << 17);
+        EXPECT_EQ(recorder.events.back(), "ROW [3]");
+    }
+}
+
+// A statement head or a row past the limit is refused as it grows past it, not read to the end
+// of the file; one within it is read.
+TEST(SqlDumpParser, AUnitPastTheLimitIsRefused) {
+    constexpr std::size_t kLimit = 1 << 20;
+    const std::string big(2 * kLimit, 'x');
+    const std::string small(kLimit - 1000, 'x');
+    const struct {
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"CREATE TABLE t (`a` text);INSERT INTO t VALUES ('" + small + "');", false},
+        {"CREATE TABLE t (`a` text);INSERT INTO t VALUES ('" + big + "');", true},
+        {"CREATE TABLE t (`a` text) COMMENT '" + big + "';", true},
+        {"SET @a = 1 " + big + ";", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        Recorder recorder;
+        SqlDumpParser parser(recorder, kLimit);
+        std::size_t mostPending = 0;
+        try {
+            for (std::size_t at = 0; at < c.text.size(); at += 65536) {
+                parser.Feed(std::string_view(c.text).substr(at, 65536));
+                mostPending = std::max(mostPending, parser.Pending());
+            }
+            parser.Finish();
+            EXPECT_FALSE(c.refused);
+        } catch (const PlatformError& error) {
+            EXPECT_TRUE(c.refused) << error.what();
+        }
+        EXPECT_LE(mostPending, kLimit + 65536);
     }
 }
