@@ -23,21 +23,22 @@ void SqlDumpParser::Feed(std::string_view block) {
     if (buffer_.empty()) {
         // Parsed where it lies; only an unfinished statement head or row is kept.
         const std::size_t used = Parse(block, false);
-        buffer_.assign(block.substr(used));
+        buffer_.Assign(block.substr(used));
     } else {
-        buffer_.append(block);
+        buffer_.Append(block);
         if (buffer_.size() < retryAt_ && buffer_.size() <= maxUnit_) return;
-        buffer_.erase(0, Parse(buffer_, false));
+        buffer_.Erase(Parse(buffer_.View(), false));
     }
     if (buffer_.size() > maxUnit_)
         throw PlatformError(kUnitTooLong + std::to_string(maxUnit_ >> 20) + kUnitTooLongEnd);
 }
 
 void SqlDumpParser::Finish() {
-    buffer_.erase(0, Parse(buffer_, true));
+    buffer_.Erase(Parse(buffer_.View(), true));
     // A comment left open runs to the end of the text.
     if (mode_ == Mode::LineComment || mode_ == Mode::BlockComment) mode_ = resume_;
-    const bool onlySpace = std::all_of(buffer_.begin(), buffer_.end(), IsSpace);
+    const std::string_view rest = buffer_.View();
+    const bool onlySpace = std::all_of(rest.begin(), rest.end(), IsSpace);
     if (mode_ != Mode::Statement || !onlySpace) throw PlatformError(kCutShort.Str());
 }
 

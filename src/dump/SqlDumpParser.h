@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dump/PendingBytes.h"
+
 // A streaming reader of the SQL text mysqldump and mariadb-dump write: comments, CREATE TABLE
 // (for the order of the columns), INSERT statements of many rows, and everything else skipped
 // statement by statement. The text is fed in blocks of any size; memory holds one statement
@@ -72,7 +74,7 @@ private:
 
     SqlDumpHandler& handler_;
     std::size_t maxUnit_;
-    std::string buffer_;
+    PendingBytes buffer_;
     std::size_t retryAt_ = 0;  // an unfinished unit is parsed again once the buffer is this big
     Mode mode_ = Mode::Statement;
     Mode resume_ = Mode::Statement;  // where a comment returns to

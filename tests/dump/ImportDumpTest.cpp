@@ -422,6 +422,31 @@ TEST(CatalogCsvWriter, FieldsAreQuotedAndRepairedAndFilesSplitByRows) {
     EXPECT_EQ(SplitLines(temp.Read("x_002.csv")).size(), 2u);
 }
 
+// A field of megabytes goes out in slices, never cut inside a UTF-8 sequence: the file holds
+// what the whole field gives, wherever the slices fall.
+TEST(CatalogCsvWriter, ALongFieldIsWrittenAsTheWholeFieldGives) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string field(shift, 'a');
+        while (field.size() < (3 << 20)) field += "Ё😀\xE2\x82\"\xFF\r";
+        std::string expected;
+        AppendCsvField(expected, field);
+
+        TempFolder temp;
+        CatalogCsvWriter writer(FilePath(temp.Path()), "x");
+        CsvRow row{};
+        row[kFieldTitle] = field;
+        writer.Write(row);
+        writer.Finish();
+        const std::vector<std::string> lines = SplitLines(temp.Read("x_000.csv"));
+        ASSERT_EQ(lines.size(), 2u);
+        std::string line = "\"\"," + expected;
+        for (int i = kFieldTitle + 1; i < kCsvFieldCount; ++i) line += ",\"\"";
+        EXPECT_TRUE(lines[1] == line);
+        EXPECT_EQ(writer.RepairedFields(), 1u);
+    }
+}
+
 #ifndef _WIN32
 // A full disk shows as a failed write, at the latest when the file is closed.
 TEST(OutputFile, AFullDiskIsReportedNotTakenAsWritten) {

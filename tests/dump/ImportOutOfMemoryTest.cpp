@@ -55,11 +55,14 @@ std::map<std::string, std::string> Snapshot(const TempFolder& root) {
 TEST(ImportDump, AnAllocationThatFailsEndsTheImportCleanly) {
     TempFolder temp;
     temp.Write("csv/libgen_000.csv", "old");
+    // The escapes give the title a value of its own, far larger than any other piece.
+    std::string title;
+    while (title.size() < (16 << 20)) title += "line\\n";
     const std::string dump =
         temp.Write("libgen.sql",
                    "CREATE TABLE `updated` (`ID` int, `Title` text, `MD5` char(32), `Visible` "
                    "char(3));\nINSERT INTO `updated` VALUES (1,'" +
-                       std::string(16 << 20, 'x') + "','7B2A4D53FDE834E801C26A2BAB7E0240','');\n");
+                       title + "','7B2A4D53FDE834E801C26A2BAB7E0240','');\n");
     const auto before = Snapshot(temp);
     RecordingProgress progress;
     RecordingLog log;
