@@ -27,19 +27,28 @@ void SqlDumpParser::Feed(std::string_view block) {
     } else {
         buffer_.Append(block);
         if (buffer_.size() < retryAt_ && buffer_.size() <= maxUnit_) return;
-        buffer_.Erase(Parse(buffer_.View(), false));
+        buffer_.Erase(ParseOwnBuffer(false));
     }
     if (buffer_.size() > maxUnit_)
         throw PlatformError(kUnitTooLong + std::to_string(maxUnit_ >> 20) + kUnitTooLongEnd);
 }
 
 void SqlDumpParser::Finish() {
-    buffer_.Erase(Parse(buffer_.View(), true));
+    buffer_.Erase(ParseOwnBuffer(true));
     // A comment left open runs to the end of the text.
     if (mode_ == Mode::LineComment || mode_ == Mode::BlockComment) mode_ = resume_;
     const std::string_view rest = buffer_.View();
     const bool onlySpace = std::all_of(rest.begin(), rest.end(), IsSpace);
     if (mode_ != Mode::Statement || !onlySpace) throw PlatformError(kCutShort.Str());
+}
+
+std::size_t SqlDumpParser::ParseOwnBuffer(bool final) {
+    ownText_ = buffer_.View();
+    struct Forget {
+        std::string_view& text;
+        ~Forget() { text = {}; }
+    } forget{ownText_};
+    return Parse(ownText_, final);
 }
 
 std::size_t SqlDumpParser::Parse(std::string_view text, bool final) {
@@ -309,6 +318,7 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
     if (*q != '(') ThrowNotDump(kExpectedRow, table_);
     ++q;
     for (auto& slot : slots_) slot = SqlValue{{}, true};
+    inPlace_.clear();
     const std::size_t columnCount = plan_.slotOfColumn.size();
     for (std::size_t column = 0;; ++column) {
         if (SkipBlanks(q, end, false) == kNeedMore || q >= end) return Step::NeedMore;
@@ -349,12 +359,18 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
             bool escaped = false;
             if (ScanString(q, end, escaped) == kNeedMore) return Step::NeedMore;
             const std::string_view body(open + 1, q - open - 2);
+            value.text = body;
             if (slot >= 0 && escaped) {
-                auto& out = unescaped_[static_cast<std::size_t>(slot)];
-                Unescape(body, *open, out);
-                value.text = out;
-            } else {
-                value.text = body;
+                if (body.data() >= ownText_.data() &&
+                    body.data() + body.size() <= ownText_.data() + ownText_.size()) {
+                    // In the parser's own buffer: unescaped where it lies once the row is whole,
+                    // since an unfinished row is read again from its start.
+                    inPlace_.push_back({slot, *open});
+                } else {
+                    auto& out = unescaped_[static_cast<std::size_t>(slot)];
+                    Unescape(body, *open, out);
+                    value.text = out;
+                }
             }
         } else {
             const char* start = q;
@@ -392,6 +408,11 @@ SqlDumpParser::Step SqlDumpParser::ParseRow(const char*& p, const char* end) {
         }
         if (*q != ',') ThrowNotDump(kNoCommaInRow, table_);
         ++q;
+    }
+    for (const auto& [slot, quote] : inPlace_) {
+        SqlValue& value = slots_[static_cast<std::size_t>(slot)];
+        char* text = const_cast<char*>(value.text.data());
+        value.text = std::string_view(text, UnescapeInto(value.text, quote, text));
     }
     if (!plan_.Empty()) handler_.OnRow(slots_);
     p = q;

@@ -65,6 +65,7 @@ private:
 
     // Parses what text completes; returns how much of it was used.
     std::size_t Parse(std::string_view text, bool final);
+    std::size_t ParseOwnBuffer(bool final);
     Step SkipBetween(const char*& p, const char* end, bool final);
     Step SkipBlockComment(const char*& p, const char* end, bool final);
     Step ParseStatementHead(const char*& p, const char* end, bool final);
@@ -85,6 +86,12 @@ private:
     SqlRowPlan plan_;
     std::vector<SqlValue> slots_;
     std::vector<std::string> unescaped_;  // per slot, for values that had escapes
+    std::string_view ownText_;            // the buffer while it is parsed: its strings may change
+    struct InPlace {
+        int slot;
+        char quote;
+    };
+    std::vector<InPlace> inPlace_;  // values of the row to unescape where they lie
 };
 
 }  // namespace vorlat

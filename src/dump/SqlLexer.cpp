@@ -186,49 +186,55 @@ Scan ScanString(const char*& p, const char* end, bool& escaped) {
     }
 }
 
-// The value of a string literal whose body (without quotes) holds escapes.
-void Unescape(std::string_view body, char quote, std::string& out) {
-    out.clear();
-    out.reserve(body.size());
+// The value of a string literal whose body (without quotes) holds escapes, written to out,
+// which may be the body itself: each byte is written at or before where it was read.
+std::size_t UnescapeInto(std::string_view body, char quote, char* out) {
+    std::size_t w = 0;
     for (std::size_t i = 0; i < body.size(); ++i) {
         const char c = body[i];
         if (c == quote) {
-            out += quote;
+            out[w++] = quote;
             ++i;  // the second of a doubled quote
         } else if (c == '\\' && i + 1 < body.size()) {
             const char e = body[++i];
             switch (e) {
                 case '0':
-                    out += '\0';
+                    out[w++] = '\0';
                     break;
                 case 'b':
-                    out += '\b';
+                    out[w++] = '\b';
                     break;
                 case 'n':
-                    out += '\n';
+                    out[w++] = '\n';
                     break;
                 case 'r':
-                    out += '\r';
+                    out[w++] = '\r';
                     break;
                 case 't':
-                    out += '\t';
+                    out[w++] = '\t';
                     break;
                 case 'Z':
-                    out += '\x1A';
+                    out[w++] = '\x1A';
                     break;
                 case '%':
                 case '_':
-                    out += '\\';
-                    out += e;
+                    out[w++] = '\\';
+                    out[w++] = e;
                     break;  // kept as written, as the server does
                 default:
-                    out += e;
+                    out[w++] = e;
                     break;
             }
         } else {
-            out += c;
+            out[w++] = c;
         }
     }
+    return w;
+}
+
+void Unescape(std::string_view body, char quote, std::string& out) {
+    out.resize(body.size());
+    out.resize(UnescapeInto(body, quote, out.data()));
 }
 
 // The bytes of hexadecimal digits (an odd count has an implied leading zero, as in the server).

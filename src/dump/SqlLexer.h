@@ -55,6 +55,8 @@ Scan ReadIdentifier(const char*& p, const char* end, std::string& name);
 Scan ScanString(const char*& p, const char* end, bool& escaped);
 // The value of a string literal's body (without quotes) that holds escapes.
 void Unescape(std::string_view body, char quote, std::string& out);
+// The same into out, which may be body's own bytes (the value is never longer); its length.
+std::size_t UnescapeInto(std::string_view body, char quote, char* out);
 // The bytes of hexadecimal digits; false when one is not a digit.
 bool DecodeHex(std::string_view digits, std::string& out);
 // The bytes of binary digits (b'0101'); false when one is not a digit.
