@@ -69,12 +69,10 @@ Scan ClassifyComment(const char* p, const char* end, bool final, CommentKind& ki
     if (q == end && !final) return kNeedMore;
     const std::ptrdiff_t count = q - digits;
     long version = 0;
-    if (count >= 5) {
-        q = digits + (count == 6 ? 6 : 5);
-        for (const char* d = digits; d < q; ++d) version = version * 10 + (*d - '0');
-    } else {
+    if (count < 5)
         q = digits;  // no version: always run, the digits are SQL
-    }
+    else
+        for (const char* d = digits; d < q; ++d) version = version * 10 + (*d - '0');
     kind = version <= kServerVersion ? CommentKind::Run : CommentKind::Later;
     text = q;
     return kDone;
