@@ -16,6 +16,7 @@
 #include "dump/CatalogCsvWriter.h"
 #include "dump/DumpEntries.h"
 #include "dump/ImportDump.h"
+#include "dump/SqlDumpParser.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
@@ -176,4 +177,59 @@ TEST_F(MariaDbDump, ConditionalCommentsInsideTheTablesStatements) {
     TempFolder temp;
     const std::string path = temp.Write("libgen.sql", dump);
     EXPECT_EQ(ImportedRows(path, "libgen_000.csv"), ExpectedRows(File("libgen.expected")));
+}
+
+namespace {
+
+// Every table and row the reader reports, one line each, taking every column.
+class EventLog final : public SqlDumpHandler {
+public:
+    std::string text;
+    void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override {
+        text += "CREATE " + std::string(table) + " " + std::to_string(columns.size()) + "\n";
+        columns_[std::string(table)] = columns.size();
+    }
+    SqlRowPlan OnInsert(std::string_view table, const std::vector<std::string>& columns) override {
+        const std::size_t count = columns.empty() ? columns_[std::string(table)] : columns.size();
+        text += "INSERT " + std::string(table) + "\n";
+        SqlRowPlan plan;
+        for (std::size_t i = 0; i < count; ++i) plan.slotOfColumn.push_back(int(i));
+        plan.slotCount = int(count);
+        return plan;
+    }
+    void OnRow(const std::vector<SqlValue>& slots) override {
+        for (const SqlValue& value : slots)
+            text += value.isNull ? std::string("NULL|") : "[" + std::string(value.text) + "]|";
+        text += "\n";
+    }
+
+private:
+    std::map<std::string, std::size_t> columns_;
+};
+
+std::string Events(std::string_view dump, std::size_t blockSize) {
+    EventLog log;
+    SqlDumpParser parser(log);
+    for (std::size_t at = 0; at < dump.size(); at += blockSize)
+        parser.Feed(dump.substr(at, blockSize));
+    parser.Finish();
+    return log.text;
+}
+
+}  // namespace
+
+// The server's dumps, with their comments, conditional comments, DELIMITER lines, triggers and
+// routines, read the same wherever the blocks are cut.
+TEST_F(MariaDbDump, EveryDumpReadsTheSameInBlocksOfAnySize) {
+    for (const char* name :
+         {"libgen.sql", "libgen-single.sql", "libgen-complete.sql", "libgen-schema-first.sql",
+          "libgen-trigger.sql", "libgen-trigger-hashes-first.sql", "libgen-routines.sql",
+          "libgen_compact.sql", "fiction.sql", "both-collections.sql"}) {
+        SCOPED_TRACE(name);
+        const std::string dump = ReadFileBytes(FilePath(File(name)));
+        const std::string whole = Events(dump, dump.size());
+        EXPECT_NE(whole.find("INSERT"), std::string::npos);
+        for (std::size_t block : {std::size_t(1), std::size_t(2), std::size_t(5), std::size_t(97)})
+            EXPECT_EQ(Events(dump, block), whole) << block;
+    }
 }
