@@ -15,8 +15,13 @@ constexpr std::string_view kHeaderNames[kCsvFieldCount] = {
 
 }  // namespace
 
-bool AppendCsvField(std::string& line, std::string_view field) {
-    line += '"';
+namespace {
+
+// A long field goes out in slices of this size, so that a row is not built whole in memory.
+constexpr std::size_t kSliceSize = 1 << 20;
+
+// Appends a field's text, repaired, without its quotes.
+bool AppendCsvFieldText(std::string& line, std::string_view field) {
     bool repaired = false;
     const char* p = field.data();
     const char* end = p + field.size();
@@ -44,6 +49,23 @@ bool AppendCsvField(std::string& line, std::string_view field) {
             }
         }
     }
+    return repaired;
+}
+
+// Where to cut a long field before at most limit bytes: not inside a UTF-8 sequence, so each
+// slice is repaired as the whole field would be.
+std::size_t SliceEnd(std::string_view field, std::size_t limit) {
+    if (limit >= field.size()) return field.size();
+    std::size_t cut = limit;
+    while (cut > limit - 3 && (static_cast<unsigned char>(field[cut]) & 0xC0) == 0x80) --cut;
+    return cut;
+}
+
+}  // namespace
+
+bool AppendCsvField(std::string& line, std::string_view field) {
+    line += '"';
+    const bool repaired = AppendCsvFieldText(line, field);
     line += '"';
     return repaired;
 }
@@ -74,7 +96,19 @@ void CatalogCsvWriter::Write(const CsvRow& row) {
     line_.clear();
     for (int i = 0; i < kCsvFieldCount; ++i) {
         if (i > 0) line_ += ',';
-        if (AppendCsvField(line_, row[i])) ++repaired_;
+        line_ += '"';
+        bool repaired = false;
+        for (std::string_view rest = row[i]; !rest.empty();) {
+            const std::size_t cut = SliceEnd(rest, kSliceSize);
+            repaired |= AppendCsvFieldText(line_, rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            if (line_.size() >= kSliceSize) {
+                file_->Write(line_);
+                line_.clear();
+            }
+        }
+        line_ += '"';
+        if (repaired) ++repaired_;
     }
     line_ += "\r\n";
     file_->Write(line_);

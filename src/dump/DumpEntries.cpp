@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <locale.h>
 
 #include <cerrno>
 #include <clocale>
@@ -10,8 +11,8 @@
 #include <mutex>
 #include <vector>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
@@ -20,11 +21,6 @@ namespace vorlat {
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-std::string_view LastPart(std::string_view path) {
-    const auto slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 std::uint64_t FileSize(const FilePath& path) {
     std::error_code error;
@@ -72,18 +68,55 @@ std::string EntryName(archive_entry* entry) {
     return name ? name : "";
 }
 
+// A .gz, .bz2 or .xz that is not a packed tar holds one file: read as that, whatever its first
+// bytes look like (zero bytes would pass for an empty tar).
+bool IsBarePackedFile(std::string_view name) {
+    for (std::string_view packing : {".gz", ".bz2", ".xz", ".lzma"})
+        if (ascii::EndsWithLetters(name, packing)) {
+            name.remove_suffix(packing.size());
+            return !ascii::EndsWithLetters(name, ".tar");
+        }
+    return false;
+}
+
+#ifndef _WIN32
+// libarchive converts entry names through the thread's locale; in UTF-8 a name flagged as UTF-8
+// comes through whatever locale the program runs in (in "C" it would be lost).
+class Utf8ThreadLocale {
+public:
+    Utf8ThreadLocale() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {
+        if (utf8_) previous_ = uselocale(utf8_);
+    }
+    ~Utf8ThreadLocale() {
+        if (!utf8_) return;
+        uselocale(previous_);
+        freelocale(utf8_);
+    }
+    Utf8ThreadLocale(const Utf8ThreadLocale&) = delete;
+    Utf8ThreadLocale& operator=(const Utf8ThreadLocale&) = delete;
+
+private:
+    locale_t utf8_;
+    locale_t previous_{};
+};
+#endif
+
 void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEntry) {
 #ifdef _WIN32
     // Names stored without a Unicode flag are read in the code page of the C runtime's locale.
     static std::once_flag localeSet;
     std::call_once(localeSet, [] { std::setlocale(LC_CTYPE, ""); });
+#else
+    const Utf8ThreadLocale utf8Names;
 #endif
     std::unique_ptr<archive, ArchiveCloser> a(archive_read_new());
-    archive_read_support_format_rar(a.get());
-    archive_read_support_format_rar5(a.get());
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_format_zip(a.get());
-    archive_read_support_format_tar(a.get());
+    if (!IsBarePackedFile(path.Text())) {
+        archive_read_support_format_rar(a.get());
+        archive_read_support_format_rar5(a.get());
+        archive_read_support_format_7zip(a.get());
+        archive_read_support_format_zip(a.get());
+        archive_read_support_format_tar(a.get());
+    }
     archive_read_support_format_raw(a.get());
     archive_read_support_filter_gzip(a.get());
     archive_read_support_filter_bzip2(a.get());
@@ -135,7 +168,7 @@ void ReadArchive(const FilePath& path, DumpEntryConsumer& consumer, bool everyEn
 }  // namespace
 
 bool DumpEntryKindOf(std::string_view name, DumpEntryKind& kind) {
-    const std::string_view last = LastPart(name);
+    const std::string_view last = ascii::LastPathPart(name);
     if (ascii::EndsWithLetters(last, ".sql")) {
         kind = DumpEntryKind::Sql;
         return true;
@@ -148,7 +181,7 @@ bool DumpEntryKindOf(std::string_view name, DumpEntryKind& kind) {
 }
 
 std::string DumpBaseName(std::string_view fileName) {
-    std::string name(LastPart(fileName));
+    std::string name(ascii::LastPathPart(fileName));
     static constexpr std::string_view kExtensions[] = {".sql", ".csv", ".rar", ".7z",  ".zip",
                                                        ".tar", ".gz",  ".tgz", ".bz2", ".xz"};
     for (bool stripped = true; stripped;) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "dump/AsciiCase.h"
+#include "platform/AsciiText.h"
 
 namespace vorlat {
 namespace {
@@ -25,11 +25,9 @@ struct DigitTables {
     constexpr DigitTables() {
         for (auto& v : hex) v = 0xFF;
         for (auto& v : base32) v = 0xFF;
-        for (int i = 0; i < 10; ++i) hex['0' + i] = static_cast<std::uint8_t>(i);
-        for (int i = 0; i < 6; ++i) {
-            hex['a' + i] = static_cast<std::uint8_t>(10 + i);
-            hex['A' + i] = static_cast<std::uint8_t>(10 + i);
-        }
+        for (int c = 0; c < 256; ++c)
+            if (const int v = ascii::HexValue(static_cast<char>(c)); v >= 0)
+                hex[c] = static_cast<std::uint8_t>(v);
         for (int i = 0; i < 32; ++i) base32[static_cast<unsigned char>(kBase32[i])] = i;
     }
 };

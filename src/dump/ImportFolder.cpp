@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <random>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 
@@ -60,6 +60,9 @@ ImportFolder::~ImportFolder() {
     fs::remove_all(path_.Native(), error);
 }
 
+// The earlier files go aside into this folder first and the new ones move in after; only when
+// all are in are the earlier ones deleted. A failure on the way moves everything back, so the
+// target holds either its earlier files or the new ones, never neither.
 void ImportFolder::Commit(const std::vector<std::string>& replacedPrefixes) {
     std::error_code error;
     fs::create_directories(target_.Native(), error);
@@ -69,6 +72,7 @@ void ImportFolder::Commit(const std::vector<std::string>& replacedPrefixes) {
     for (const auto& entry : fs::directory_iterator(path_.Native(), error))
         if (entry.is_regular_file()) written.push_back(entry.path().filename());
     if (error) ThrowFolderError("Cannot read folder", path_, error);
+    std::sort(written.begin(), written.end());
 
     std::vector<fs::path> replaced;
     for (const auto& entry : fs::directory_iterator(target_.Native(), error)) {
@@ -79,24 +83,31 @@ void ImportFolder::Commit(const std::vector<std::string>& replacedPrefixes) {
             std::any_of(replacedPrefixes.begin(), replacedPrefixes.end(),
                         [&](const std::string& prefix) { return IsNumberedCsvOf(text, prefix); });
         const bool samename = std::find(written.begin(), written.end(), name) != written.end();
-        if (ofThisDump && !samename) replaced.push_back(entry.path());
+        if (ofThisDump || samename) replaced.push_back(name);
     }
     if (error) ThrowFolderError("Cannot read folder", target_, error);
 
-    for (const fs::path& old : replaced) {
-        fs::remove(old, error);
-        if (error) ThrowFolderError("Cannot delete file", FilePath::FromNative(old), error);
-    }
-    for (const fs::path& name : written) {
-        const fs::path to = target_.Native() / name;
-#ifdef _WIN32
-        fs::remove(to, error);  // a rename does not replace a file there
-#endif
-        fs::rename(path_.Native() / name, to, error);
-        if (error) ThrowFolderError("Cannot write file", FilePath::FromNative(to), error);
-    }
-    fs::remove_all(path_.Native(), error);
+    const fs::path aside = path_.Native() / "replaced";
+    fs::create_directory(aside, error);
+    if (error) ThrowFolderError("Cannot create folder", FilePath::FromNative(aside), error);
+    std::vector<std::pair<fs::path, fs::path>> moved;  // from, to: undone in reverse on failure
+    const auto move = [&](const fs::path& from, const fs::path& to) {
+        fs::rename(from, to, error);
+        if (!error) {
+            moved.emplace_back(from, to);
+            return;
+        }
+        const std::error_code failed = error;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+            std::error_code ignored;
+            fs::rename(it->second, it->first, ignored);
+        }
+        ThrowFolderError("Cannot write file", FilePath::FromNative(to), failed);
+    };
+    for (const fs::path& name : replaced) move(target_.Native() / name, aside / name);
+    for (const fs::path& name : written) move(path_.Native() / name, target_.Native() / name);
     committed_ = true;
+    fs::remove_all(path_.Native(), error);
 }
 
 }  // namespace vorlat

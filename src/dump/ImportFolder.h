@@ -19,9 +19,9 @@ public:
 
     const FilePath& Path() const { return path_; }
 
-    // Creates the target if it is missing, removes its files that the import replaces (the
-    // given names, and the numbered files prefix_NNN.csv of each prefix), and moves the files
-    // of this folder in.
+    // Creates the target if it is missing and moves the files of this folder in, in place of
+    // the target's files they replace (those of the same name, and the numbered files
+    // prefix_NNN.csv of each prefix). When a move fails, the target is put back as it was.
     void Commit(const std::vector<std::string>& replacedPrefixes);
 
 private:

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <filesystem>
 
-#include "dump/AsciiCase.h"
 #include "dump/DumpTexts.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/OutputFile.h"
 #include "platform/PlatformError.h"
@@ -79,7 +79,8 @@ struct LibraryDumpTables::Collection {
     HashStore hashes;
     std::unique_ptr<CatalogCsvWriter> writer;
     bool hashTableSeen = false;
-    bool recordsBeforeHashes = false;  // rows written before the hashes came, filled in at the end
+    // A hash row came after records were written: every written row is joined again at the end.
+    bool hashesAfterRecords = false;
     std::size_t hidden = 0;
     std::size_t withoutHashes = 0;
     std::size_t repairedByJoin = 0;
@@ -90,14 +91,15 @@ LibraryDumpTables::LibraryDumpTables(FilePath folder, std::string prefix)
     collections_[0] = std::make_unique<Collection>();
     collections_[0]->recordTable = "updated";
     collections_[0]->hashTable = "hashes";
-    collections_[0]->prefix = prefix_;
+    // Each collection has files of its own whatever the dump is called: a dump named after
+    // fiction names its non-fiction files with "_libgen" added.
+    const bool fictionName = ascii::ToLower(prefix_).find("fiction") != std::string::npos;
+    collections_[0]->prefix = fictionName ? prefix_ + "_libgen" : prefix_;
     collections_[1] = std::make_unique<Collection>();
     collections_[1]->recordTable = "fiction";
     collections_[1]->hashTable = "fiction_hashes";
     collections_[1]->fiction = true;
-    collections_[1]->prefix = ascii::ToLower(prefix_).find("fiction") != std::string::npos
-                                  ? prefix_
-                                  : prefix_ + "_fiction";
+    collections_[1]->prefix = fictionName ? prefix_ : prefix_ + "_fiction";
 }
 
 LibraryDumpTables::~LibraryDumpTables() = default;
@@ -149,16 +151,13 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
     if (!found[key] || (records && !found[kID]))
         throw PlatformError(kNoColumnIn + std::string(found[key] ? "ID" : wanted[key]) + kOfTable +
                             ("`" + name + "`"));
-    if (records) {
-        if (!current_->writer) current_->recordsBeforeHashes = !current_->hashTableSeen;
-    } else {
-        current_->hashTableSeen = true;
-    }
+    if (!records) current_->hashTableSeen = true;
     return plan;
 }
 
 void LibraryDumpTables::OnRow(const std::vector<SqlValue>& slots) {
     if (currentTable_ == Table::Hashes) {
+        if (current_->writer && current_->writer->Rows() > 0) current_->hashesAfterRecords = true;
         current_->hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
                              Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
     } else {
@@ -176,11 +175,12 @@ void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<Sq
     const std::string_view md5 = Text(slots[kMD5]);
     LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction, filename_);
     FileHashTexts& hashes = hashes_;
-    if (collection.recordsBeforeHashes || !collection.hashes.Find(md5, hashes)) {
+    // Once hashes have come after records, every row is joined at the end anyway.
+    if (collection.hashesAfterRecords || !collection.hashes.Find(md5, hashes)) {
         hashes.crc32.clear();
         hashes.edonkey.clear();
         hashes.tth.clear();
-        if (!collection.recordsBeforeHashes) ++collection.withoutHashes;
+        ++collection.withoutHashes;
     }
     CsvRow row;
     row[kFieldID] = Text(slots[kID]);
@@ -199,8 +199,10 @@ void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<Sq
     collection.writer->Write(row);
 }
 
-// Rewrites the files of records that came before their hashes, each row with its hashes now.
+// Rewrites the files of records that came before some of the hashes, each row with its hashes
+// now; the rows without hashes are counted afresh.
 void LibraryDumpTables::JoinWrittenRows(Collection& collection) {
+    collection.withoutHashes = 0;
     std::array<std::string, kCsvFieldCount> fields;
     std::string line;
     for (const FilePath& path : collection.writer->Files()) {
@@ -247,11 +249,7 @@ void LibraryDumpTables::Finish() {
     for (auto& collection : collections_) {
         if (!collection->writer) continue;
         collection->writer->Finish();
-        if (!collection->recordsBeforeHashes) continue;
-        if (collection->hashes.Size() > 0)
-            JoinWrittenRows(*collection);
-        else
-            collection->withoutHashes = collection->writer->Rows();
+        if (collection->hashesAfterRecords) JoinWrittenRows(*collection);
     }
 }
 
@@ -279,10 +277,7 @@ std::vector<FilePath> LibraryDumpTables::Files() const {
 }
 
 std::vector<std::string> LibraryDumpTables::Prefixes() const {
-    std::vector<std::string> prefixes{collections_[0]->prefix};
-    if (collections_[1]->prefix != collections_[0]->prefix)
-        prefixes.push_back(collections_[1]->prefix);
-    return prefixes;
+    return {collections_[0]->prefix, collections_[1]->prefix};
 }
 
 }  // namespace vorlat

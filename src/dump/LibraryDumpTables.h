@@ -14,8 +14,9 @@
 
 // The library's tables in a dump and the catalogue rows they make: the records of the
 // non-fiction table `updated` and of `fiction`, each joined by MD5 with the row of its hashes
-// table (`hashes`, `fiction_hashes`). Whichever of the two comes first is kept: the hashes in a
-// HashStore, the records as rows already written with empty hashes, filled in at the end.
+// table (`hashes`, `fiction_hashes`). The hashes are kept in a HashStore and a record is joined
+// as it is written; when hash rows come after records (in any order of the tables' CREATE and
+// INSERT statements), the rows already written are joined again at the end.
 namespace vorlat {
 
 struct DumpImportCounts {
@@ -30,8 +31,9 @@ struct DumpImportCounts {
 
 class LibraryDumpTables final : public SqlDumpHandler {
 public:
-    // Writes the CSV files into folder: prefix_000.csv, … for non-fiction, and for fiction the
-    // same, or prefix_fiction_000.csv, … when the prefix does not say "fiction" already.
+    // Writes the CSV files into folder: prefix_000.csv, … for non-fiction and
+    // prefix_fiction_000.csv, … for fiction; when the prefix says "fiction" already, fiction
+    // takes prefix_000.csv, … and non-fiction prefix_libgen_000.csv, …
     LibraryDumpTables(FilePath folder, std::string prefix);
     ~LibraryDumpTables() override;
 

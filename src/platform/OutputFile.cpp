@@ -32,8 +32,16 @@ OutputFile::OutputFile(const FilePath& path) : path_(path) {
 OutputFile::~OutputFile() = default;
 
 void OutputFile::Write(std::string_view bytes) {
-    pending_.append(bytes);
-    if (pending_.size() >= kPieceSize) Flush();
+    if (bytes.size() < kPieceSize) {
+        pending_.append(bytes);
+        if (pending_.size() >= kPieceSize) Flush();
+        return;
+    }
+    // A large piece goes out as it is, not copied first.
+    Flush();
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size())
+        ThrowWriteError(path_, errno ? errno : ENOSPC);
 }
 
 void OutputFile::Flush() {

@@ -1,7 +1,6 @@
 #include "queue/Aria2Input.h"
 
-#include <cctype>
-
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 
 namespace vorlat {
@@ -53,25 +52,13 @@ bool IsProxyOption(std::string_view line) {
     return name == "all-proxy" || name == "http-proxy" || name == "https-proxy";
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string PercentDecoded(std::string_view text) {
     std::string decoded;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && ascii::HexValue(text[i + 1]) >= 0 &&
+            ascii::HexValue(text[i + 2]) >= 0) {
+            decoded +=
+                static_cast<char>(ascii::HexValue(text[i + 1]) * 16 + ascii::HexValue(text[i + 2]));
             i += 2;
         } else {
             decoded += text[i];
@@ -95,11 +82,6 @@ std::string Slashed(std::string_view path) {
     for (char& c : slashed)
         if (c == '\\') c = '/';
     return slashed;
-}
-
-std::string LastPart(std::string_view path) {
-    const std::string slashed = Slashed(path);
-    return slashed.substr(slashed.rfind('/') + 1);
 }
 
 // The file name aria2 gives the entry: out, else the first URI's last part.
@@ -229,7 +211,7 @@ std::string Aria2ProxyValue(std::string_view proxyLine) {
 }
 
 bool IsSocksProxy(std::string_view proxyLine) {
-    const std::string lower = Lower(Trim(proxyLine));
+    const std::string lower = ascii::ToLower(Trim(proxyLine));
     const std::size_t scheme = lower.find("://");
     return scheme != std::string::npos && lower.rfind("socks", 0) == 0 &&
            lower.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == scheme;
@@ -260,13 +242,14 @@ bool EntryWroteFile(const Aria2Entry& entry, std::string_view path) {
 }
 
 CompletedFiles::CompletedFiles(const std::vector<std::string>& paths) {
-    for (const auto& path : paths) byLastPart_[LastPart(path)].push_back(path);
+    for (const auto& path : paths)
+        byLastPart_[std::string(ascii::LastPathPart(path))].push_back(path);
 }
 
 bool CompletedFiles::Holds(const Aria2Entry& entry) const {
     const std::string name = EntryFileName(entry);
     if (name.empty()) return false;
-    const auto found = byLastPart_.find(LastPart(name));
+    const auto found = byLastPart_.find(std::string(ascii::LastPathPart(name)));
     if (found == byLastPart_.end()) return false;
     for (const auto& path : found->second)
         if (EntryWroteFile(entry, path)) return true;

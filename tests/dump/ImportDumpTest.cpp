@@ -64,7 +64,7 @@ const std::string kFiction =
 std::vector<std::string> FolderListing(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder)))
-        names.push_back(FromNativePath(entry.path().filename()));
+        names.push_back(reinterpret_cast<const char*>(entry.path().filename().u8string().c_str()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -153,6 +153,41 @@ TEST(ImportDump, FictionRecordsBeforeTheirHashesAreJoinedAtTheEnd) {
               "исправлено 0, файлов 1");
 }
 
+// The join does not depend on the order the two tables' statements come in: hashes created
+// before the records and filled after them, or split around them, join the same.
+TEST(ImportDump, EveryOrderOfTheTwoTablesJoinsTheSame) {
+    const auto statement = [](std::string_view head) {
+        const std::size_t at = kNonFiction.find(head);
+        return kNonFiction.substr(at, kNonFiction.find(";\n", at) + 2 - at);
+    };
+    const std::string createHashes = statement("CREATE TABLE `hashes`");
+    const std::string insertHashes = statement("INSERT INTO `hashes`");
+    const std::string createRecords = statement("CREATE TABLE `updated`");
+    const std::string insertRecords = statement("INSERT INTO `updated`");
+    const std::string firstHash = insertHashes.substr(0, insertHashes.find("),(") + 1) + ";\n";
+    const std::string secondHash =
+        "INSERT INTO `hashes` VALUES " + insertHashes.substr(insertHashes.find("),(") + 2);
+
+    TempFolder plain;
+    ASSERT_TRUE(Import(plain.Write("libgen.sql", kNonFiction), plain.File("csv")).done);
+    const std::string expected = plain.Read("csv/libgen_000.csv");
+    const std::string orders[] = {
+        createHashes + createRecords + insertHashes + insertRecords,
+        createHashes + createRecords + insertRecords + insertHashes,
+        createRecords + createHashes + insertRecords + insertHashes,
+        createRecords + insertRecords + createHashes + insertHashes,
+        createHashes + createRecords + firstHash + insertRecords + secondHash,
+    };
+    for (const std::string& dump : orders) {
+        SCOPED_TRACE(dump);
+        TempFolder temp;
+        const Imported imported = Import(temp.Write("libgen.sql", dump), temp.File("csv"));
+        ASSERT_TRUE(imported.done);
+        EXPECT_EQ(temp.Read("csv/libgen_000.csv"), expected);
+        EXPECT_NE(imported.log.back().find("без хэшей 1,"), std::string::npos);
+    }
+}
+
 // libgen_compact holds `updated` without `hashes`: the log says what that means.
 TEST(ImportDump, ADumpWithoutHashesSaysItsHashFieldsAreEmpty) {
     TempFolder temp;
@@ -190,11 +225,18 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
     const std::string unknown = "CREATE TABLE `mine` (`a` int);\nINSERT INTO `mine` VALUES (1);\n";
     const std::string noLayout = "INSERT INTO `updated` VALUES (1,'x');\n";
     const std::string noMd5 = "INSERT INTO `updated` (`ID`,`Title`) VALUES (1,'x');\n";
+    const std::string hiddenOnly =
+        kNonFiction.substr(0, kNonFiction.find("INSERT INTO `updated`")) +
+        "INSERT INTO `updated` VALUES (1,'Hidden','','X','0','0','','1','pdf',"
+        "'BBBBBBBBBBBBBBBBBBBBBBBBBBBBBBBB','ban');\n";
+    const std::string noRows = "CREATE TABLE `updated` (`ID` int, `MD5` char(32));\n";
     const std::map<std::string, std::string> broken = {
         {"cut.sql", cut},
         {"unknown.sql", unknown},
         {"nolayout.sql", noLayout},
         {"nomd5.sql", noMd5},
+        {"hidden.sql", hiddenOnly},
+        {"norows.sql", noRows},
         {"notsql.sql", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR 'x", 19)},
         {"truncated.zip",
          MakeArchive(ArchiveKind::Zip, {{"libgen.sql", kNonFiction}}).substr(0, 200)},
@@ -206,7 +248,16 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
         temp.Write("csv/libgen_000.csv", "old");
         const std::string dump = temp.Write(name, bytes);
         const auto before = Snapshot(temp);
-        EXPECT_THROW(Import(dump, temp.File("csv")), PlatformError);
+        try {
+            Import(dump, temp.File("csv"));
+            ADD_FAILURE() << "imported";
+        } catch (const PlatformError& error) {
+            // A dump that gives no record is refused, not taken as an empty catalogue.
+            if (name == "hidden.sql") {
+                EXPECT_EQ(Cp1251ToUtf8(error.what()),
+                          "В дампе нет ни одной записи: " + Cp1251ToUtf8(dump));
+            }
+        }
         EXPECT_EQ(Snapshot(temp), before);
     }
 
@@ -220,6 +271,77 @@ TEST(ImportDump, AFailedOrStoppedImportLeavesTheFolderAsItWas) {
     EXPECT_EQ(stopped.log.back(),
               "Импорт остановлен, папка " + Cp1251ToUtf8(temp.File("csv")) + " не изменилась");
     EXPECT_EQ(Snapshot(temp), before);
+}
+
+// The new files move in one by one: when a move fails half way (here a folder stands where the
+// second file goes), the files already moved go back out and the earlier ones come back.
+TEST(ImportDump, AMoveThatFailsHalfWayPutsTheEarlierFilesBack) {
+    TempFolder temp;
+    temp.Write("csv/libgen_000.csv", "old 0");
+    temp.Write("csv/libgen_001.csv", "old 1");
+    temp.Write("csv/a.csv", "old a");
+    temp.Write("csv/z.csv/in the way", "");
+    const std::string dump = temp.Write(
+        "libgen.zip",
+        MakeArchive(ArchiveKind::Zip,
+                    {{"libgen.sql", kNonFiction}, {"a.csv", "new a"}, {"z.csv", "new z"}}));
+    const auto before = Snapshot(temp);
+    EXPECT_THROW(Import(dump, temp.File("csv")), PlatformError);
+    EXPECT_EQ(Snapshot(temp), before);
+}
+
+// A CSV entry never takes the name of a file the tables write, whichever comes first.
+TEST(ImportDump, AnArchiveWhoseCsvFileHasATablesFileNameIsRefused) {
+    const std::vector<std::pair<std::string, std::string>> orders[] = {
+        {{"lib.sql", kNonFiction}, {"lib_000.csv", "copied"}},
+        {{"LIB_000.CSV", "copied"}, {"lib.sql", kNonFiction}},
+    };
+    for (const auto& entries : orders) {
+        SCOPED_TRACE(entries[0].first);
+        TempFolder temp;
+        temp.Write("csv/lib_000.csv", "old");
+        const std::string dump = temp.Write("lib.zip", MakeArchive(ArchiveKind::Zip, entries));
+        const auto before = Snapshot(temp);
+        try {
+            Import(dump, temp.File("csv"));
+            ADD_FAILURE() << "imported";
+        } catch (const PlatformError& error) {
+            EXPECT_NE(std::string(error.what()).find("lib_000.csv"), std::string::npos);
+        }
+        EXPECT_EQ(Snapshot(temp), before);
+    }
+}
+
+// Every CSV entry lands under its own name, without its folders, or is refused with a line in
+// the log; the count is that of the files unpacked.
+TEST(ImportDump, EveryCsvEntryGetsItsOwnNameOrIsRefused) {
+    TempFolder temp;
+    const std::string archive = MakeArchive(ArchiveKind::Zip, {
+                                                                  {"漢.csv", "1"},
+                                                                  {"字.csv", "2"},
+                                                                  {"../x.csv", "3"},
+                                                                  {"C:\\x.csv", "4"},
+                                                                  {"dir/X.CSV", "5"},
+                                                                  {"new\nline.csv", "6"},
+                                                                  {"tab\t.csv", "7"},
+                                                                  {"/abs/ok.csv", "8"},
+                                                              });
+    const Imported imported = Import(temp.Write("index.zip", archive), temp.File("csv"));
+    ASSERT_TRUE(imported.done);
+    EXPECT_EQ(FolderListing(temp.File("csv")),
+              (std::vector<std::string>{"ok.csv", "x.csv", "字.csv", "漢.csv"}));
+    EXPECT_EQ(temp.Read("csv/x.csv"), "3");
+    EXPECT_EQ(ReadFileBytes(FilePath::FromUtf8(temp.File("csv/漢.csv"))), "1");
+    const std::vector<std::string> log(imported.log.begin() + 1, imported.log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "index.zip: файл архива пропущен, файл с таким именем уже распакован: "
+                       "C:/x.csv",
+                       "index.zip: файл архива пропущен, файл с таким именем уже распакован: "
+                       "dir/X.CSV",
+                       "index.zip: файл архива пропущен, имя недопустимо: new?line.csv",
+                       "index.zip: файл архива пропущен, имя недопустимо: tab?.csv",
+                       "index.zip: файлов *.csv распаковано 4",
+                   }));
 }
 
 // Every packing a dump comes in reads the same; an archive of the old CSV index is unpacked
@@ -242,6 +364,21 @@ TEST(ImportDump, PackedDumpsReadAsThePlainOne) {
         ASSERT_TRUE(Import(temp.Write(name, archive), temp.File("csv")).done);
         EXPECT_EQ(FolderListing(temp.File("csv")), std::vector<std::string>{"libgen_000.csv"});
         EXPECT_EQ(temp.Read("csv/libgen_000.csv"), expected);
+    }
+
+    // A bare packed file is one file, even where its first bytes would pass for an empty tar.
+    const std::string zeros = std::string(1024, '\0') + "after the zeros";
+    const std::pair<ArchiveKind, const char*> bare[] = {
+        {ArchiveKind::Gz, "index.csv.gz"},
+        {ArchiveKind::Bz2, "index.csv.bz2"},
+        {ArchiveKind::Xz, "index.csv.xz"},
+    };
+    for (const auto& [kind, name] : bare) {
+        SCOPED_TRACE(name);
+        TempFolder temp;
+        ASSERT_TRUE(
+            Import(temp.Write(name, MakeArchive(kind, {{"x", zeros}})), temp.File("csv")).done);
+        EXPECT_EQ(temp.Read("csv/index.csv"), zeros);
     }
 
     TempFolder temp;
@@ -283,6 +420,31 @@ TEST(CatalogCsvWriter, FieldsAreQuotedAndRepairedAndFilesSplitByRows) {
     EXPECT_EQ(FolderListing(temp.Path()),
               (std::vector<std::string>{"x_000.csv", "x_001.csv", "x_002.csv"}));
     EXPECT_EQ(SplitLines(temp.Read("x_002.csv")).size(), 2u);
+}
+
+// A field of megabytes goes out in slices, never cut inside a UTF-8 sequence: the file holds
+// what the whole field gives, wherever the slices fall.
+TEST(CatalogCsvWriter, ALongFieldIsWrittenAsTheWholeFieldGives) {
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        SCOPED_TRACE(shift);
+        std::string field(shift, 'a');
+        while (field.size() < (3 << 20)) field += "Ё😀\xE2\x82\"\xFF\r";
+        std::string expected;
+        AppendCsvField(expected, field);
+
+        TempFolder temp;
+        CatalogCsvWriter writer(FilePath(temp.Path()), "x");
+        CsvRow row{};
+        row[kFieldTitle] = field;
+        writer.Write(row);
+        writer.Finish();
+        const std::vector<std::string> lines = SplitLines(temp.Read("x_000.csv"));
+        ASSERT_EQ(lines.size(), 2u);
+        std::string line = "\"\"," + expected;
+        for (int i = kFieldTitle + 1; i < kCsvFieldCount; ++i) line += ",\"\"";
+        EXPECT_TRUE(lines[1] == line);
+        EXPECT_EQ(writer.RepairedFields(), 1u);
+    }
 }
 
 #ifndef _WIN32

@@ -166,10 +166,42 @@ SQL
 
 dump() { mariadb-dump --no-defaults --socket="$sock" --default-character-set=utf8mb4 "$@"; }
 dump libgen updated hashes topics >"$out/libgen.sql"
+# The schema first and the rows after it, the hashes table created before the records come.
+{ dump --no-data libgen hashes updated; dump --no-create-info libgen updated hashes; } \
+    >"$out/libgen-schema-first.sql"
 dump --skip-extended-insert libgen updated hashes >"$out/libgen-single.sql"
 dump --complete-insert libgen hashes updated >"$out/libgen-complete.sql"
 dump libgen updated topics >"$out/libgen_compact.sql"
 dump libgen fiction fiction_hashes >"$out/fiction.sql"
+dump libgen updated hashes fiction fiction_hashes >"$out/both-collections.sql"
+
+# A trigger as mariadb-dump writes it, inside conditional comments, its body holding a quoted
+# "*/" and ";"; in both orders of the tables.
+sql libgen <<'SQL'
+CREATE TRIGGER note_change BEFORE UPDATE ON updated FOR EACH ROW
+  SET NEW.Commentary = CONCAT(NEW.Commentary, ' */ ; INSERT INTO updated VALUES (1);');
+SQL
+dump libgen updated hashes >"$out/libgen-trigger.sql"
+dump libgen hashes updated >"$out/libgen-trigger-hashes-first.sql"
+sql libgen -e 'DROP TRIGGER note_change'
+
+# Routines between DELIMITER lines, their bodies holding INSERTs into the library's tables.
+sql libgen <<'SQL'
+DELIMITER //
+CREATE PROCEDURE add_phantom()
+BEGIN
+  DECLARE n INT DEFAULT 0;
+  INSERT INTO updated (ID, Title, MD5) VALUES (9999, 'Phantom; record', 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF');
+END//
+CREATE FUNCTION phantom_count() RETURNS INT
+BEGIN
+  INSERT INTO hashes (md5, crc32) VALUES ('7B2A4D53FDE834E801C26A2BAB7E0240', 'FFFFFFFF');
+  RETURN 1;
+END//
+DELIMITER ;
+SQL
+dump --routines libgen updated hashes >"$out/libgen-routines.sql"
+sql libgen -e 'DROP PROCEDURE add_phantom; DROP FUNCTION phantom_count'
 
 # The catalogue as the server itself joins it: ID, Title, Author, Year, Identifier, Pages,
 # Filesize, CRC32, MD5, eDonkey, TTH, Extension, Filename of each visible record, in hex.

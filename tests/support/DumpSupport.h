@@ -26,6 +26,7 @@ inline std::string MakeArchive(ArchiveKind kind,
     switch (kind) {
         case ArchiveKind::Zip:
             archive_write_set_format_zip(a);
+            archive_write_set_options(a, "hdrcharset=UTF-8");  // names flagged as UTF-8
             break;
         case ArchiveKind::SevenZip:
             archive_write_set_format_7zip(a);
@@ -55,7 +56,7 @@ inline std::string MakeArchive(ArchiveKind kind,
         throw std::runtime_error(archive_error_string(a));
     for (const auto& [name, content] : entries) {
         archive_entry* entry = archive_entry_new();
-        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_pathname_utf8(entry, name.c_str());
         archive_entry_set_size(entry, static_cast<la_int64_t>(content.size()));
         archive_entry_set_filetype(entry, AE_IFREG);
         archive_entry_set_perm(entry, 0644);

@@ -1,12 +1,11 @@
 #include "share/sources/ShareSourceFormat.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/PlatformError.h"
 #include "share/sources/ExpatParser.h"
@@ -28,11 +27,7 @@ std::string FirstBytes(const FilePath& path, std::size_t count) {
 
 // Lower case in ASCII is enough for the names compared here.
 std::string LowerFileName(const FilePath& path) {
-    const std::string& text = path.Text();
-    std::string name = text.substr(text.find_last_of("\\/") + 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return ascii::ToLower(ascii::LastPathPart(path.Text()));
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {

@@ -4,9 +4,18 @@
 #include <string>
 #include <string_view>
 
-// Letter case of the ASCII names a dump is made of: SQL words, table and column names, file
-// extensions and hex digits. Other bytes stay as they are.
+// ASCII letter case, hex digits and the last part of a path, for the names and words of file
+// formats (SQL words, table and column names, file extensions, hashes, option names). Other
+// bytes stay as they are, and nothing depends on the C locale.
 namespace vorlat::ascii {
+
+// The value of a hex digit, or -1 for any other byte.
+constexpr int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 constexpr char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -32,6 +41,12 @@ inline bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
                                               [](char x, char y) { return Lower(x) == Lower(y); });
 }
+// The last part of a path: after its last "/" or "\\".
+inline std::string_view LastPathPart(std::string_view path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 inline bool EndsWithLetters(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            SameLetters(text.substr(text.size() - suffix.size()), suffix);
