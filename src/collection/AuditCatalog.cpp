@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "catalog/CatalogFileLoop.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
@@ -23,9 +24,7 @@ std::uint64_t SizeOf(std::string_view text) {
 
 // The fiction import names its files after the "fiction" dump.
 Collection CollectionOfFile(const FilePath& file) {
-    std::string name = FromNativePath(file.Native().filename());
-    for (char& c : name)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::string name = ascii::ToLower(FromNativePath(file.Native().filename()));
     return name.find("fiction") != std::string::npos ? Collection::Fiction : Collection::Main;
 }
 

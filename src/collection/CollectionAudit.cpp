@@ -12,6 +12,7 @@
 #include "collection/Md5Cache.h"
 #include "collection/Md5Pool.h"
 #include "collection/RecordLookup.h"
+#include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
 #include "platform/Md5.h"
 #include "platform/Paths.h"
@@ -27,13 +28,6 @@ std::uint8_t Final(AuditState state) {
 }
 constexpr std::uint8_t Step(RecordStep step) {
     return static_cast<std::uint8_t>(step);
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 // The layout folder of a relative name: its first part, when that is a number.
@@ -141,7 +135,7 @@ private:
                     const std::vector<FolderEntry>& entries, std::vector<std::string>& pending) {
         unfinished_.clear();
         for (const FolderEntry& entry : entries) {
-            const std::string lower = LowerAscii(entry.name);
+            const std::string lower = ascii::ToLower(entry.name);
             if (entry.isFile && lower.size() > 6 && lower.ends_with(".aria2"))
                 unfinished_.insert(lower.substr(0, lower.size() - 6));
         }
@@ -155,7 +149,7 @@ private:
                 continue;
             }
             if (!entry.isFile) continue;
-            const std::string lower = LowerAscii(entry.name);
+            const std::string lower = ascii::ToLower(entry.name);
             if (lower.ends_with(".aria2")) continue;
             bool named = false;
             lookup_.ForEach(path, [&](std::uint32_t record) {

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
+
 namespace vorlat {
 namespace {
 
 char Folded(char c) {
-    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-    return c == '\\' ? '/' : c;
+    return c == '\\' ? '/' : ascii::Lower(c);
 }
 
 }  // namespace

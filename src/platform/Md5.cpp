@@ -12,6 +12,8 @@
 
 #include <stdexcept>
 
+#include "platform/AsciiText.h"
+
 namespace vorlat {
 
 #ifdef _WIN32
@@ -101,15 +103,9 @@ std::string Md5Hex(const Md5Digest& digest) {
 
 bool ParseMd5Hex(std::string_view text, Md5Digest& digest) {
     if (text.size() != 32) return false;
-    const auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     for (std::size_t i = 0; i < 16; ++i) {
-        const int high = value(text[2 * i]);
-        const int low = value(text[2 * i + 1]);
+        const int high = ascii::HexValue(text[2 * i]);
+        const int low = ascii::HexValue(text[2 * i + 1]);
         if (high < 0 || low < 0) return false;
         digest[i] = static_cast<std::uint8_t>(high * 16 + low);
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "catalog/CsvFieldSplitter.h"
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Md5.h"
 #include "platform/TextLines.h"
@@ -22,9 +23,7 @@ namespace {
 std::string UpperMd5Hex(std::string_view bytes) {
     Md5 md5;
     md5.Update(bytes.data(), bytes.size());
-    std::string hex = Md5Hex(md5.Finish());
-    for (char& c : hex) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return hex;
+    return ascii::ToUpper(Md5Hex(md5.Finish()));
 }
 
 enum class Fault { None, Damaged, Unfinished, Unreadable, WrongSize };
@@ -94,12 +93,6 @@ void Write(const fs::path& file, std::string_view bytes) {
     WriteFileBytes(FilePath::FromNative(file), bytes);
 }
 
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Takes the read permission away; gives it back when the file can be read anyway (root, or a
 // file system without such permissions), so the file is then intact.
 void MakeUnreadable(const fs::path& file) {
@@ -114,7 +107,7 @@ void WriteFile(const fs::path& path, const std::string& content, Fault fault) {
     switch (fault) {
         case Fault::Damaged: {
             std::string damaged = content;
-            damaged[0] = static_cast<char>(std::tolower(damaged[0]));
+            damaged[0] = ascii::Lower(damaged[0]);
             return Write(path, damaged);
         }
         case Fault::Unfinished: {
@@ -211,7 +204,7 @@ void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
         const std::string content = "Example file of \"" + record.title + "\"\r\n";
         record.md5 = UpperMd5Hex(content);
         record.filename =
-            record.filename.substr(0, record.filename.find('/') + 1) + Lower(record.md5);
+            record.filename.substr(0, record.filename.find('/') + 1) + ascii::ToLower(record.md5);
         fields[catalogue.md5] = record.md5;
         fields[catalogue.filename] = record.filename;
         if (fault != Fault::WrongSize) {
@@ -232,7 +225,7 @@ void WriteExampleLibrary(const fs::path& library, const fs::path& csvFile,
     const std::string layoutFolder = records[inLibrary.front()].filename.substr(
         0, records[inLibrary.front()].filename.find('/'));
     const std::string stray = "A file that no catalogue record names\r\n";
-    Write(library / layoutFolder / Lower(UpperMd5Hex(stray)), stray);
+    Write(library / layoutFolder / ascii::ToLower(UpperMd5Hex(stray)), stray);
     Write(library / "incoming" / "notes.txt", "Notes kept beside the library's folders\r\n");
 }
 
