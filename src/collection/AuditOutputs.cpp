@@ -283,7 +283,7 @@ void AddCellRecords(const AuditResult& result, const CoverageCell& shown, LogSin
     std::size_t listed = 0;
     log.Add(kFolderNotHeld + std::to_string(shown.folder) + kNotHeldRecords);
     for (std::size_t r = 0; r < result.Records(); ++r) {
-        if (result.cellOf[r] != static_cast<int>(cell)) continue;
+        if (result.CellOf(r) != static_cast<int>(cell)) continue;
         const std::uint8_t state = result.states[r];
         if (!IsFinal(state) || state == static_cast<std::uint8_t>(AuditState::Held)) continue;
         log.Add(RecordLine(result, r));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct AuditResult {
     std::unordered_map<std::uint32_t, std::string> findings;
     std::vector<StrayFile> strays;
     CoverageTable map;
-    std::vector<int> cellOf;      // per record, its map cell, -1 for none
+    // The map cell of each layout folder of each collection, by CellKey.
+    std::unordered_map<std::uint64_t, int> cellIndex;
     bool catalogueFound = false;  // the folder held *.csv files
     bool stopped = false;
     bool ended = false;             // the audit ran to its end or was stopped (not an error)
@@ -57,6 +59,14 @@ struct AuditResult {
     // the first root.
     std::filesystem::path PathOf(std::size_t record) const;
     std::size_t CountOf(AuditState state) const;
+    // The map cell of a record, or of a file's path relative to its root (a folder of the main
+    // collection before one of fiction); -1 outside every layout folder.
+    int CellOf(std::size_t record) const;
+    int CellOfPath(std::string_view relative) const;
 };
+
+// The layout folder of a relative name: its first part, when that is a number.
+bool LayoutFolder(std::string_view name, std::uint64_t& folder);
+std::uint64_t CellKey(Collection collection, std::uint64_t folder);
 
 }  // namespace vorlat

@@ -30,52 +30,32 @@ constexpr std::uint8_t Step(RecordStep step) {
     return static_cast<std::uint8_t>(step);
 }
 
-// The layout folder of a relative name: its first part, when that is a number.
-bool LayoutFolder(std::string_view name, std::uint64_t& folder) {
-    const std::size_t end = name.find_first_of("/\\");
-    if (end == 0 || end == std::string_view::npos || end > 18) return false;
-    folder = 0;
-    for (char c : name.substr(0, end)) {
-        if (c < '0' || c > '9') return false;
-        folder = folder * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return true;
-}
-
-std::uint64_t CellKey(Collection collection, std::uint64_t folder) {
-    return folder * 2 + (collection == Collection::Fiction ? 1 : 0);
-}
-
-// One cell per layout folder of each collection, in folder order; every record learns its cell.
-void PlanCells(AuditResult& result, std::unordered_map<std::uint64_t, int>& cellIndex) {
+// One cell per layout folder of each collection, in folder order.
+void PlanCells(AuditResult& result) {
     const AuditCatalog& catalog = result.catalog;
     std::vector<CoverageCell> cells;
     for (std::size_t r = 0; r < catalog.Count(); ++r) {
         std::uint64_t folder = 0;
         if (!LayoutFolder(catalog.fileNames[r], folder)) continue;
         const Collection collection = catalog.CollectionOf(r);
-        if (cellIndex.emplace(CellKey(collection, folder), 0).second)
+        if (result.cellIndex.emplace(CellKey(collection, folder), 0).second)
             cells.push_back({collection, folder, {}});
     }
     std::sort(cells.begin(), cells.end(), [](const CoverageCell& a, const CoverageCell& b) {
         return a.collection != b.collection ? a.collection < b.collection : a.folder < b.folder;
     });
     for (std::size_t c = 0; c < cells.size(); ++c)
-        cellIndex[CellKey(cells[c].collection, cells[c].folder)] = static_cast<int>(c);
-    result.cellOf.assign(catalog.Count(), -1);
-    for (std::size_t r = 0; r < catalog.Count(); ++r) {
-        std::uint64_t folder = 0;
-        if (LayoutFolder(catalog.fileNames[r], folder))
-            result.cellOf[r] = cellIndex[CellKey(catalog.CollectionOf(r), folder)];
-    }
+        result.cellIndex[CellKey(cells[c].collection, cells[c].folder)] = static_cast<int>(c);
     result.map.cells = std::move(cells);
 }
 
 void CountCells(AuditResult& result) {
     for (CoverageCell& cell : result.map.cells) cell.counts = {};
-    for (std::size_t r = 0; r < result.Records(); ++r)
-        if (result.cellOf[r] >= 0 && IsFinal(result.states[r]))
-            ++result.map.cells[static_cast<std::size_t>(result.cellOf[r])].counts[result.states[r]];
+    for (std::size_t r = 0; r < result.Records(); ++r) {
+        if (!IsFinal(result.states[r])) continue;
+        const int cell = result.CellOf(r);
+        if (cell >= 0) ++result.map.cells[static_cast<std::size_t>(cell)].counts[result.states[r]];
+    }
     for (const StrayFile& stray : result.strays)
         if (stray.cell >= 0)
             ++result.map.cells[static_cast<std::size_t>(stray.cell)]
@@ -86,14 +66,12 @@ void CountCells(AuditResult& result) {
 // Lists every folder under the roots once and gives the records found their state.
 class RootWalk {
 public:
-    RootWalk(AuditResult& result, bool checkMd5, LogSink& log, bool& stopRequested,
-             const std::unordered_map<std::uint64_t, int>& cellIndex)
+    RootWalk(AuditResult& result, bool checkMd5, LogSink& log, bool& stopRequested)
         : result_(result),
           lookup_(result.catalog.fileNames),
           checkMd5_(checkMd5),
           log_(log),
-          stopRequested_(stopRequested),
-          cellIndex_(cellIndex) {}
+          stopRequested_(stopRequested) {}
 
     // False when stopped.
     bool Run() {
@@ -184,17 +162,9 @@ private:
     }
 
     void AddStray(std::size_t root, const std::string& path, const FolderEntry& entry) {
-        StrayFile stray{result_.roots[root].Native() / PathFromUtf8(path), entry.stamp.size, -1};
+        StrayFile stray{result_.roots[root].Native() / PathFromUtf8(path), entry.stamp.size,
+                        result_.CellOfPath(path)};
         stray.path.make_preferred();
-        std::uint64_t folder = 0;
-        if (LayoutFolder(path, folder)) {
-            for (Collection collection : {Collection::Main, Collection::Fiction}) {
-                const auto found = cellIndex_.find(CellKey(collection, folder));
-                if (found == cellIndex_.end()) continue;
-                stray.cell = found->second;
-                break;
-            }
-        }
         result_.strays.push_back(std::move(stray));
     }
 
@@ -203,7 +173,6 @@ private:
     const bool checkMd5_;
     LogSink& log_;
     bool& stopRequested_;
-    const std::unordered_map<std::uint64_t, int>& cellIndex_;
     std::unordered_set<std::string> unfinished_;  // of the folder at hand, lower case
     std::size_t folders_ = 0;
 };
@@ -334,11 +303,10 @@ void RunCollectionAudit(const AuditOptions& options, AuditResult& result, LogSin
         if (result.catalog.fileNames[r].empty()) result.states[r] = Step(RecordStep::NoFilename);
     result.rootOf.assign(records, kNoRoot);
     result.stamps.assign(records, FileStamp{});
-    std::unordered_map<std::uint64_t, int> cellIndex;
-    PlanCells(result, cellIndex);
+    PlanCells(result);
 
     result.stopped = stopRequested ||
-                     !RootWalk(result, options.checkMd5, log, stopRequested, cellIndex).Run() ||
+                     !RootWalk(result, options.checkMd5, log, stopRequested).Run() ||
                      (options.checkMd5 && !HashFiles(options, result, log, stopRequested));
     CountCells(result);
     result.ended = true;
