@@ -6,14 +6,16 @@
 // - a second audit with MD5 (every file then comes from the cache) against the audit without;
 // - with MD5 over 4 GB of real files in the page cache, against one `md5sum` over the same
 //   files;
-// - the resident memory the audit adds to the catalogue load, per record.
+// - the peak resident memory the audit adds to that of the catalogue load, per record.
 //
 //   collection_audit_bench [--data DIR] [--records N] [--files N] [--md5-mb N] [--repeat R]
 //
 // The data is made once under DIR/audit and kept. Medians of R rounds; round 0 warms caches.
 
-#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +120,21 @@ void MakeMd5Files(const fs::path& folder, std::uint64_t megabytes) {
     std::ofstream(stamp) << megabytes << "\n";
 }
 
+// The process's peak resident memory, from /proc/self/status.
+std::size_t PeakResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::size_t kilobytes = 0;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            status >> kilobytes;
+            break;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return kilobytes * 1024;
+}
+
 double Seconds(const std::function<void()>& work) {
     const auto start = Clock::now();
     work();
@@ -143,6 +160,7 @@ int main(int argc, char** argv) {
     args.Read("--files", files);
     args.Read("--md5-mb", md5Megabytes);
     args.Read("--repeat", repeat);
+    repeat = std::max(repeat, 1);
     const fs::path tree = fs::path(data) / "audit";
     const fs::path md5Tree = fs::path(data) / "audit-md5";
     MakeTree(tree, records, files);
@@ -173,27 +191,31 @@ int main(int argc, char** argv) {
         vorlat::LoadAuditCatalog(o, catalog, log, stop);
     };
 
-    // Memory: what the audit holds beyond its catalogue.
-    std::size_t catalogueBytes = 0, auditBytes = 0;
-    {
-        malloc_trim(0);
-        const std::size_t before = vorlat::bench::ResidentBytes();
-        vorlat::CatalogFileOptions o;
-        o.csvFolder = (tree / "csv").string();
-        vorlat::AuditCatalog catalog;
-        vorlat::LoadAuditCatalog(o, catalog, log, stop);
-        catalogueBytes = vorlat::bench::ResidentBytes() - before;
-    }
-    {
-        malloc_trim(0);
-        const std::size_t before = vorlat::bench::ResidentBytes();
-        vorlat::AuditResult result;
-        vorlat::RunCollectionAudit(options(tree, false, false), result, log, stop);
-        auditBytes = vorlat::bench::ResidentBytes() - before;
-    }
+    // Memory: the peak the audit reaches beyond that of its catalogue load alone, each in a
+    // fresh child process, so that neither inherits the other's heap.
+    const auto peakGrowth = [&](const std::function<void()>& work) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) std::exit(1);
+        const pid_t child = fork();
+        if (child == 0) {
+            const std::size_t before = vorlat::bench::ResidentBytes();
+            work();
+            const std::size_t grown = PeakResidentBytes() - before;
+            if (write(pipeEnds[1], &grown, sizeof grown) != sizeof grown) _exit(1);
+            _exit(0);
+        }
+        std::size_t grown = 0;
+        if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown) std::exit(1);
+        waitpid(child, nullptr, 0);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return grown;
+    };
+    const std::size_t catalogueBytes = peakGrowth(load);
+    const std::size_t auditBytes = peakGrowth([&] { audit(options(tree, false, false)); });
 
-    const std::string find = "find " + (tree / "root").string() +
-                             " -type f -printf '%s %p\\n' | wc -l > /dev/null";
+    const std::string find =
+        "find " + (tree / "root").string() + " -type f -printf '%s %p\\n' | wc -l > /dev/null";
     std::string md5sum = "md5sum";
     for (const auto& entry : fs::directory_iterator(md5Tree / "root" / "0"))
         md5sum += " " + entry.path().string();
@@ -235,9 +257,11 @@ int main(int argc, char** argv) {
                 ratio([&](std::size_t r) { return times[3][r] / times[2][r]; }));
     std::printf("MD5 throughput, audit / md5sum: %.2f (target 1.6)\n",
                 ratio([&](std::size_t r) { return times[4][r] / times[5][r]; }));
-    std::printf("memory: catalogue %.1f MB, audit %.1f MB, added %.1f bytes a record (target 48)\n",
-                catalogueBytes / 1e6, auditBytes / 1e6,
-                (static_cast<double>(auditBytes) - static_cast<double>(catalogueBytes)) /
-                    static_cast<double>(records));
+    std::printf(
+        "peak memory: catalogue %.1f MB, audit %.1f MB, added %.1f bytes a record "
+        "(target 48)\n",
+        catalogueBytes / 1e6, auditBytes / 1e6,
+        (static_cast<double>(auditBytes) - static_cast<double>(catalogueBytes)) /
+            static_cast<double>(records));
     return 0;
 }
