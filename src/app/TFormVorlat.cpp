@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -14,6 +15,7 @@
 #include "app/CollectionTab.h"
 #include "app/DesktopShell.h"
 #include "app/Dialogs.h"
+#include "app/FileDrops.h"
 #include "app/GuiProgressSink.h"
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
@@ -54,6 +56,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsF
     BuildMagnetTab();
     BuildStatusBar();
     BuildDialogComponents();
+    AcceptFileDrops();
 
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
     memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
@@ -120,6 +123,27 @@ void TFormVorlat::BuildStatusBar() {
     StatusPanel1->setMinimumWidth(50);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+}
+
+void TFormVorlat::AcceptFileDrops() {
+    const auto into = [](QLineEdit* edit) {
+        return [edit](const QStringList& paths) { edit->setText(paths.front()); };
+    };
+    for (QLineEdit* edit :
+         {EditDumpFile, EditFileNameWjr, EditFileNameProxy, EditPathDC, EditNameFileZadan})
+        new FileDropFilter(*edit, DropKind::File, into(edit));
+    // The share may be a client's database folder as well as a file.
+    new FileDropFilter(*EditHashIndex, DropKind::FileOrFolder, into(EditHashIndex));
+    for (QLineEdit* edit : {EditDirCSV, EditDirTTH})
+        new FileDropFilter(*edit, DropKind::Folder, into(edit));
+    new FileDropFilter(*ListBoxRootLG, DropKind::Folders,
+                       [this](const QStringList& paths) { ListBoxRootLG->addItems(paths); });
+    // Elsewhere on the first tab a dump names the one to import; the tab's other edits still
+    // take dropped text as edits do.
+    new FileDropFilter(*TabSheet1, DropKind::Dump, into(EditDumpFile));
+    for (QLineEdit* edit : {EditExt, EditURL})
+        new FileDropFilter(*edit, DropKind::Dump, into(EditDumpFile),
+                           FileDropFilter::Text::ToTarget);
 }
 
 void TFormVorlat::BuildDialogComponents() {

@@ -306,6 +306,8 @@ private:
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
     void BuildDialogComponents();
+    // Paths dropped on the edits that hold them, folders on the root list, dumps on the first tab.
+    void AcceptFileDrops();
 
     // The list editor, a dialog of the window's own.
     TFormEdit* FormEdit = nullptr;
