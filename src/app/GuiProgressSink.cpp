@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
 #include <thread>
 
 #include "app/MemoLogSink.h"
@@ -9,9 +11,9 @@
 
 namespace vorlat {
 
-GuiProgressSink::GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel,
+GuiProgressSink::GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, QProgressBar& bar,
                                  std::vector<BufferedLogSink*> memos)
-    : counterPanel_(counterPanel), statusPanel_(statusPanel), memos_(std::move(memos)) {}
+    : counterPanel_(counterPanel), statusPanel_(statusPanel), bar_(bar), memos_(std::move(memos)) {}
 
 void GuiProgressSink::Show(std::string_view text) {
     text_.assign(text);
@@ -34,6 +36,33 @@ void GuiProgressSink::Beep() {
 
 void GuiProgressSink::Pause(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void GuiProgressSink::ShowFraction(std::uint64_t done, std::uint64_t total) {
+    if (total == 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    const bool newPhase = !inPhase_ || total != phaseTotal_ || done < phaseDone_;
+    if (newPhase) {
+        inPhase_ = true;
+        phaseStart_ = now;
+        phaseTotal_ = total;
+    }
+    phaseDone_ = done;
+    if (!newPhase && done < total && now - lastBar_ < kBarInterval) return;
+    lastBar_ = now;
+    const std::uint64_t shown = std::min(done, total);
+    // Permille, so a bar a few hundred pixels wide moves smoothly without a 64-bit range.
+    bar_.setValue(static_cast<int>(shown * 1000 / total));
+    const auto left = TimeLeft(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now - phaseStart_), done, total);
+    bar_.setFormat(left ? QString("%p%  осталось %1").arg(QString::fromStdString(*left))
+                        : QStringLiteral("%p%"));
+    if (bar_.isHidden()) bar_.show();
+}
+
+void GuiProgressSink::EndFraction() {
+    inPhase_ = false;
+    bar_.hide();
 }
 
 void GuiProgressSink::Flush() {

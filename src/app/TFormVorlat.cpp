@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -61,7 +62,7 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsF
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
     memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
     progress_ = std::make_unique<GuiProgressSink>(
-        *StatusPanel0, *StatusPanel1,
+        *StatusPanel0, *StatusPanel1, *ProgressBar,
         std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
                                       &Results->DetailsLog(), &TabSheet12->AuditLog()});
     SetProgressSink(progress_.get());
@@ -123,6 +124,13 @@ void TFormVorlat::BuildStatusBar() {
     StatusPanel1->setMinimumWidth(50);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+    // Beside the texts, never in their place; shown only while a known total is worked through.
+    ProgressBar = new QProgressBar(statusBar());
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setFixedWidth(220);
+    ProgressBar->hide();
+    statusBar()->addPermanentWidget(ProgressBar);
 }
 
 void TFormVorlat::AcceptFileDrops() {

@@ -28,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -305,6 +306,8 @@ private:
     // Panel 0 the proxy test's counter, panel 1 the progress text.
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    // The share done of a long operation with a known total, and the time left.
+    QProgressBar* ProgressBar = nullptr;
     void BuildDialogComponents();
     // Paths dropped on the edits that hold them, folders on the root list, dumps on the first tab.
     void AcceptFileDrops();
