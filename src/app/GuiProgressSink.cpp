@@ -8,12 +8,17 @@
 
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
+#include "app/TaskbarProgress.h"
 
 namespace vorlat {
 
 GuiProgressSink::GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, QProgressBar& bar,
-                                 std::vector<BufferedLogSink*> memos)
-    : counterPanel_(counterPanel), statusPanel_(statusPanel), bar_(bar), memos_(std::move(memos)) {}
+                                 std::vector<BufferedLogSink*> memos, TaskbarProgress* taskbar)
+    : counterPanel_(counterPanel),
+      statusPanel_(statusPanel),
+      bar_(bar),
+      taskbar_(taskbar),
+      memos_(std::move(memos)) {}
 
 void GuiProgressSink::Show(std::string_view text) {
     text_.assign(text);
@@ -52,7 +57,9 @@ void GuiProgressSink::ShowFraction(std::uint64_t done, std::uint64_t total) {
     lastBar_ = now;
     const std::uint64_t shown = std::min(done, total);
     // Permille, so a bar a few hundred pixels wide moves smoothly without a 64-bit range.
-    bar_.setValue(static_cast<int>(shown * 1000 / total));
+    const int permille = static_cast<int>(shown * 1000 / total);
+    bar_.setValue(permille);
+    if (taskbar_) taskbar_->Show(permille);
     const auto left = TimeLeft(
         std::chrono::duration_cast<std::chrono::milliseconds>(now - phaseStart_), done, total);
     bar_.setFormat(left ? QString("%p%  осталось %1").arg(QString::fromStdString(*left))
@@ -63,6 +70,7 @@ void GuiProgressSink::ShowFraction(std::uint64_t done, std::uint64_t total) {
 void GuiProgressSink::EndFraction() {
     inPhase_ = false;
     bar_.hide();
+    if (taskbar_) taskbar_->Hide();
 }
 
 void GuiProgressSink::Flush() {

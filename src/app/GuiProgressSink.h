@@ -12,6 +12,7 @@ class QProgressBar;
 namespace vorlat {
 
 class BufferedLogSink;
+class TaskbarProgress;
 
 // Status text, message pump, beep and pause for long operations that run on the GUI thread.
 // Painting and pumping are limited to one every kInterval, so a loop may call Show or Pump a
@@ -23,8 +24,9 @@ public:
     static constexpr std::chrono::milliseconds kInterval{15};
     static constexpr std::chrono::milliseconds kBarInterval{100};
 
+    // The taskbar button, when given, shows what the bar shows.
     GuiProgressSink(QLabel& counterPanel, QLabel& statusPanel, QProgressBar& bar,
-                    std::vector<BufferedLogSink*> memos);
+                    std::vector<BufferedLogSink*> memos, TaskbarProgress* taskbar = nullptr);
 
     void Show(std::string_view text) override;
     void ShowCounter(std::string_view text) override;
@@ -44,6 +46,7 @@ private:
     QLabel& counterPanel_;
     QLabel& statusPanel_;
     QProgressBar& bar_;
+    TaskbarProgress* taskbar_;
     std::vector<BufferedLogSink*> memos_;
     std::string text_;
     bool textChanged_ = false;

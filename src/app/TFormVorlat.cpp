@@ -22,6 +22,7 @@
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
+#include "app/TaskbarProgress.h"
 #include "app/WidgetFactory.h"
 #include "settings/Settings.h"
 #include "settings/SiteNames.h"
@@ -61,10 +62,12 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsF
 
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
     memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
+    taskbar_ = std::make_unique<TaskbarProgress>(*this);
     progress_ = std::make_unique<GuiProgressSink>(
         *StatusPanel0, *StatusPanel1, *ProgressBar,
         std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
-                                      &Results->DetailsLog(), &TabSheet12->AuditLog()});
+                                      &Results->DetailsLog(), &TabSheet12->AuditLog()},
+        taskbar_.get());
     SetProgressSink(progress_.get());
 
     PageControlAll->setCurrentWidget(TabSheet3);

@@ -45,6 +45,7 @@ class LogView;
 class LogViewSink;
 class RadioGroup;
 class ResultsPanel;
+class TaskbarProgress;
 struct SettingsValues;
 class TFormEdit;
 
@@ -342,6 +343,7 @@ private:
     Shell* shell_;
     std::unique_ptr<LogViewSink> memoLogSink_;
     std::unique_ptr<LogViewSink> memoLogInPrSink_;
+    std::unique_ptr<TaskbarProgress> taskbar_;  // before progress_, which uses it
     std::unique_ptr<GuiProgressSink> progress_;
     bool destroyed_ = false;
 };
