@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with apt-get (which brings its dependencies), starts
-# the installed program offscreen, ends it as a logout would, checks that it wrote its settings
+# Builds the Debian package, installs it with apt-get (which brings its dependencies), checks
+# its software-centre entry (AppStream), menu entry and icons, starts the installed program
+# offscreen, ends it as a logout would, checks that it wrote its settings
 # into the user's configuration folder and nothing beside itself, and removes the package.
 # Needs root (or sudo).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/package-deb.sh
+bash scripts/install-deps.sh appstream desktop-file-utils file
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 package=$(ls build/deb/vorlat_*.deb | head -n 1)
@@ -16,6 +18,13 @@ cleanup() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y vorlat >/dev/null || true
 }
 trap cleanup EXIT
+appstreamcli validate --no-net /usr/share/metainfo/invalid.vorlat.Vorlat.metainfo.xml
+desktop-file-validate /usr/share/applications/vorlat.desktop
+[ -f /usr/share/icons/hicolor/scalable/apps/vorlat.svg ] || { echo "no scalable icon"; exit 1; }
+for size in 48 256; do
+    icon=/usr/share/icons/hicolor/${size}x${size}/apps/vorlat.png
+    file "$icon" | grep -q "PNG image data, $size x $size," || { echo "no $size pixel icon"; exit 1; }
+done
 HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=offscreen /usr/bin/vorlat &
 pid=$!
 sleep 3
@@ -31,4 +40,4 @@ done
 trap - EXIT
 cleanup
 [ ! -e /usr/bin/vorlat ] || { echo "vorlat still installed after removal"; exit 1; }
-echo "the package installed, started, closed with its settings written, and was removed"
+echo "the package installed with a valid software-centre entry, started, closed with its settings written, and was removed"

@@ -3,6 +3,8 @@
 # Qt and MinGW runtime DLLs and the plugins it needs beside it. The settings files are written
 # beside vorlat.exe, as with any portable program. The licences of the libraries linked in
 # statically go along in licenses/ (libarchive's asks for its notice beside a binary holding it).
+# The same files also become the installer vorlat-<version>-win64-setup.exe beside the zip
+# (CPack's NSIS generator with the build's WindowsInstaller.cmake; needs makensis).
 #   package-windows.sh BUILD_DIR QT_DIR CURL_DIR OUTPUT_ZIP [ARCHIVE_LIBS_DIR]
 set -euo pipefail
 build=$1 qt=$2 curl=$3 output=$4 archive_libs=${5:-/opt/archive-libs-mingw}
@@ -26,3 +28,8 @@ rm -f "$output"
 output=$(realpath "$output")
 (cd "$stage" && cmake -E tar cf "$output" --format=zip vorlat)
 echo "packed $output"
+cpack --config "$build/WindowsInstaller.cmake" -D "CPACK_INSTALLED_DIRECTORIES=$stage/vorlat;." \
+    -B "$stage/installer" >/dev/null
+installer=$(ls "$stage"/installer/vorlat-*-win64-setup.exe)
+cp "$installer" "$(dirname "$output")/"
+echo "packed $(dirname "$output")/$(basename "$installer")"

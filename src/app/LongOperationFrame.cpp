@@ -1,6 +1,7 @@
 #include "app/LongOperationFrame.h"
 
 #include "app/TFormVorlat.h"
+#include "platform/Progress.h"
 
 namespace vorlat {
 
@@ -18,6 +19,8 @@ LongOperationFrame::~LongOperationFrame() {
         if (control) control->setEnabled(true);
     }
     window_.FlushOutput();
+    // Whatever the command showed of its total goes with it.
+    EndFraction();
 }
 
 }  // namespace vorlat

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
@@ -14,11 +16,13 @@
 #include "app/CollectionTab.h"
 #include "app/DesktopShell.h"
 #include "app/Dialogs.h"
+#include "app/FileDrops.h"
 #include "app/GuiProgressSink.h"
 #include "app/MemoLogSink.h"
 #include "app/QtText.h"
 #include "app/ResultsPanel.h"
 #include "app/TFormEdit.h"
+#include "app/TaskbarProgress.h"
 #include "app/WidgetFactory.h"
 #include "settings/Settings.h"
 #include "settings/SiteNames.h"
@@ -54,13 +58,16 @@ TFormVorlat::TFormVorlat(Dialogs& dialogs, QString workFolder, QString settingsF
     BuildMagnetTab();
     BuildStatusBar();
     BuildDialogComponents();
+    AcceptFileDrops();
 
     memoLogSink_ = std::make_unique<LogViewSink>(*MemoLog);
     memoLogInPrSink_ = std::make_unique<LogViewSink>(*MemoLogInPr);
+    taskbar_ = std::make_unique<TaskbarProgress>(*this);
     progress_ = std::make_unique<GuiProgressSink>(
-        *StatusPanel0, *StatusPanel1,
+        *StatusPanel0, *StatusPanel1, *ProgressBar,
         std::vector<BufferedLogSink*>{memoLogSink_.get(), memoLogInPrSink_.get(),
-                                      &Results->DetailsLog(), &TabSheet12->AuditLog()});
+                                      &Results->DetailsLog(), &TabSheet12->AuditLog()},
+        taskbar_.get());
     SetProgressSink(progress_.get());
 
     PageControlAll->setCurrentWidget(TabSheet3);
@@ -120,6 +127,34 @@ void TFormVorlat::BuildStatusBar() {
     StatusPanel1->setMinimumWidth(50);
     statusBar()->addWidget(StatusPanel0);
     statusBar()->addWidget(StatusPanel1, 1);
+    // Beside the texts, never in their place; shown only while a known total is worked through.
+    ProgressBar = new QProgressBar(statusBar());
+    ProgressBar->setObjectName("ProgressBar");
+    ProgressBar->setRange(0, 1000);
+    ProgressBar->setFixedWidth(220);
+    ProgressBar->hide();
+    statusBar()->addPermanentWidget(ProgressBar);
+}
+
+void TFormVorlat::AcceptFileDrops() {
+    const auto into = [](QLineEdit* edit) {
+        return [edit](const QStringList& paths) { edit->setText(paths.front()); };
+    };
+    for (QLineEdit* edit :
+         {EditDumpFile, EditFileNameWjr, EditFileNameProxy, EditPathDC, EditNameFileZadan})
+        new FileDropFilter(*edit, DropKind::File, into(edit));
+    // The share may be a client's database folder as well as a file.
+    new FileDropFilter(*EditHashIndex, DropKind::FileOrFolder, into(EditHashIndex));
+    for (QLineEdit* edit : {EditDirCSV, EditDirTTH})
+        new FileDropFilter(*edit, DropKind::Folder, into(edit));
+    new FileDropFilter(*ListBoxRootLG, DropKind::Folders,
+                       [this](const QStringList& paths) { ListBoxRootLG->addItems(paths); });
+    // Elsewhere on the first tab a dump names the one to import; the tab's other edits still
+    // take dropped text as edits do.
+    new FileDropFilter(*TabSheet1, DropKind::Dump, into(EditDumpFile));
+    for (QLineEdit* edit : {EditExt, EditURL})
+        new FileDropFilter(*edit, DropKind::Dump, into(EditDumpFile),
+                           FileDropFilter::Text::ToTarget);
 }
 
 void TFormVorlat::BuildDialogComponents() {

@@ -28,6 +28,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -44,6 +45,7 @@ class LogView;
 class LogViewSink;
 class RadioGroup;
 class ResultsPanel;
+class TaskbarProgress;
 struct SettingsValues;
 class TFormEdit;
 
@@ -305,7 +307,11 @@ private:
     // Panel 0 the proxy test's counter, panel 1 the progress text.
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    // The share done of a long operation with a known total, and the time left.
+    QProgressBar* ProgressBar = nullptr;
     void BuildDialogComponents();
+    // Paths dropped on the edits that hold them, folders on the root list, dumps on the first tab.
+    void AcceptFileDrops();
 
     // The list editor, a dialog of the window's own.
     TFormEdit* FormEdit = nullptr;
@@ -337,6 +343,7 @@ private:
     Shell* shell_;
     std::unique_ptr<LogViewSink> memoLogSink_;
     std::unique_ptr<LogViewSink> memoLogInPrSink_;
+    std::unique_ptr<TaskbarProgress> taskbar_;  // before progress_, which uses it
     std::unique_ptr<GuiProgressSink> progress_;
     bool destroyed_ = false;
 };

@@ -1,6 +1,7 @@
 #include "app/WorkFolder.h"
 
 #include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -16,6 +17,20 @@ bool FolderAcceptsNewFiles(const QString& folder) {
 QString InstalledProgramFolder() {
 #ifdef VORLAT_INSTALL_BINDIR
     return QStringLiteral(VORLAT_INSTALL_BINDIR);
+#elif defined(_WIN32)
+    // The installer records its folder under Software\Vorlat\Vorlat, for all users or for one
+    // (packaging/windows-installer.cmake.in); a copy unpacked from the zip elsewhere stays
+    // portable.
+    for (const char* root : {"HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"}) {
+        for (const QSettings::Format view :
+             {QSettings::Registry64Format, QSettings::Registry32Format}) {
+            const QSettings key(
+                QStringLiteral("%1\\Software\\Vorlat\\Vorlat").arg(QLatin1String(root)), view);
+            const QString folder = key.value(QStringLiteral("Default")).toString();
+            if (!folder.isEmpty()) return folder;
+        }
+    }
+    return {};
 #else
     return {};
 #endif
@@ -24,8 +39,14 @@ QString InstalledProgramFolder() {
 QString WorkFolder(const QString& exeFolder,
                    const std::function<bool(const QString&)>& acceptsNewFiles) {
     const QString program = QDir(exeFolder).canonicalPath();
-    const bool isInstalled = !program.isEmpty() && !InstalledProgramFolder().isEmpty() &&
-                             program == QDir(InstalledProgramFolder()).canonicalPath();
+#ifdef _WIN32
+    constexpr Qt::CaseSensitivity kNames = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity kNames = Qt::CaseSensitive;
+#endif
+    const QString installed = InstalledProgramFolder();
+    const bool isInstalled = !program.isEmpty() && !installed.isEmpty() &&
+                             program.compare(QDir(installed).canonicalPath(), kNames) == 0;
     if (!isInstalled && acceptsNewFiles(exeFolder)) return exeFolder;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);

@@ -89,6 +89,7 @@ public:
     CatalogFileLoop& operator=(const CatalogFileLoop&) = delete;
 
     void Run() {
+        const FractionScope bar;
         const std::string fileCount = std::to_string(files_.size());
         for (std::size_t k = 0; k < files_.size(); ++k) {
             const FilePath& file = files_[k];
@@ -126,6 +127,7 @@ public:
                 cancel_.store(true);
                 return;
             }
+            ShowBytesDone(bytesFrom_[0] - bytesFrom_[k + 1]);
         }
     }
 
@@ -234,6 +236,7 @@ private:
     // While a file is read: its last thousandth line read so far, counted at the size of the
     // file from the bytes read (the true count follows once it is read), or a pump.
     void ShowReadSoFar(std::size_t k, std::size_t lines, std::uint64_t offset) {
+        ShowBytesDone(bytesFrom_[0] - bytesFrom_[k] + offset);
         const std::size_t step = lines / 1000 * 1000;
         if (!Collector::kPumpsEveryLine && step > shownStep_ && offset > 0) {
             const double fileBytes = static_cast<double>(bytesFrom_[k] - bytesFrom_[k + 1]);
@@ -245,6 +248,13 @@ private:
             ProcessMessages();
         }
         lastPump_ = std::chrono::steady_clock::now();
+    }
+
+    // The bytes of all the files read in order so far; a piece not yet begun reports no offset,
+    // which must not move the bar back.
+    void ShowBytesDone(std::uint64_t bytes) {
+        bytesShown_ = std::max(bytesShown_, bytes);
+        ShowFraction(bytesShown_, bytesFrom_[0]);
     }
 
     // Takes file k's records as reading it line by line would, with its texts and pumps. False
@@ -379,6 +389,7 @@ private:
     std::vector<std::uint64_t> bytesFrom_;  // bytes of file k and the files after it
     std::size_t fileStart_ = 0;             // the result's records before the current file
     std::size_t shownStep_ = 0;             // the last step shown while the file was read
+    std::uint64_t bytesShown_ = 0;          // the bar's bytes done
     std::chrono::steady_clock::time_point lastPump_{};
     std::mutex mutex_;
     std::condition_variable done_;

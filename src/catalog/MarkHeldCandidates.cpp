@@ -110,6 +110,7 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
                        [&candidates](std::uint32_t id) { return candidates.Tth(id); });
     const std::string fileCount = std::to_string(files.size());
     const std::string candidateCount = std::to_string(count);
+    const FractionScope bar;
     FoundInFile held(count);
     for (std::size_t h = 0; h < files.size(); ++h) {
         const std::string& path = files[h].Text();
@@ -124,6 +125,7 @@ void MarkHeldCandidates(const std::string& tthFolder, LogSink& log, bool& stopRe
         // Every candidate is still a point where the window is pumped and Stop is honoured.
         const auto showCandidate = [&](std::size_t k) {
             ShowProgress(std::to_string(k + 1) + " " + candidateCount + " in... " + path);
+            ShowFraction(h * count + k + 1, files.size() * count);
         };
         for (std::size_t k = 0; k < count; ++k) {
             const bool shown = (k + 1) % kProgressEvery == 0 || k + 1 == count;

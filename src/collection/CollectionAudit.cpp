@@ -225,6 +225,7 @@ bool HashFiles(const AuditOptions& options, AuditResult& result, LogSink& log,
     // The totals are shown at once, and a Stop before the first file reads none.
     ShowProgress(HashProgress(0, pending.size(), 0, bytes, 0));
     if (stopRequested) pending.clear();
+    const FractionScope bar;
     const auto started = std::chrono::steady_clock::now();
     Md5Pool pool(
         pending.size(),
@@ -236,6 +237,8 @@ bool HashFiles(const AuditOptions& options, AuditResult& result, LogSink& log,
         const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - started;
         ShowProgress(HashProgress(pool.FilesDone(), pending.size(), pool.BytesRead(), bytes,
                                   seconds.count()));
+        // Each file counts one unit beside its bytes, so empty files move the bar too.
+        ShowFraction(pool.BytesRead() + pool.FilesDone(), bytes + pending.size());
         if (stopRequested) pool.Stop();
     }
     pool.Join();

@@ -102,6 +102,7 @@ public:
         constexpr std::uint64_t kMB = 1 << 20;
         ShowProgress(" Import... " + std::to_string(done / kMB) + " MB / " +
                      std::to_string(total / kMB) + " MB");
+        ShowFraction(done, total);
         if (stopRequested_) throw ImportStopped{};
     }
 

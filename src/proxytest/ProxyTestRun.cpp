@@ -96,6 +96,7 @@ private:
         if (stopping_) return;
         if (index % 10 == 0) SaveTextWithRetry(working_, resultFile_ + "-save");
         ShowCounter(std::to_string(index + 1) + "/" + std::to_string(lines_.size()));
+        ShowFraction(index + 1, lines_.size());
         ProcessMessages();
     }
 
@@ -123,6 +124,7 @@ void RunProxyTest(std::string_view proxyListFile, const ProxyTestRunSetup& setup
     if (!FileExists(proxyList)) return;
     auto lines = ReadLines(proxyList);
     log.Add(kTotal + std::to_string(lines.size()));
+    const FractionScope bar;
     Run(std::move(lines), resultFile, setup, log, stopRequested).Execute();
 }
 

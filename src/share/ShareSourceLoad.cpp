@@ -15,10 +15,14 @@ void LoadShareSource(ShareSource& source, std::string_view extensions, ShareList
                      std::string_view sourceName, LogSink* log) {
     ExtensionFilter filter(Trim(extensions));
     try {
-        const std::string total = std::to_string(source.CountSteps());
+        const std::uint64_t steps = source.CountSteps();
+        const std::string total = std::to_string(steps);
+        const FractionScope bar;
         std::uint64_t j = 0;
         const auto step = [&] {
             ShowLoadStep(j, total);
+            // As seldom as the text: a share may have millions of entries.
+            if (j % 1000 == 0) ShowFraction(j, steps);
             ++j;
         };
         // Buffers kept across the entries: a million of them need no allocation each.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DownloadListFixture.h"
@@ -203,6 +206,39 @@ TEST_F(ParallelCatalogTest, ManySmallFilesAndOneLargeOneReadAsOneThreadReadsThem
     ExpectSameEverywhere();
     options.utf8ToAnsi = false;
     ExpectSameEverywhere();
+}
+
+TEST_F(ParallelCatalogTest, BarRisesThroughTheBytesOfAllFilesHoweverTheyAreRead) {
+    for (int f = 0; f < 4; ++f) WriteCsv("small" + std::to_string(f) + ".csv", Csv(Rows(30, f)));
+    WriteCsv("large.csv", MixedLines(Rows(3000, 100)));
+    std::uint64_t bytes = 0;
+    for (const char* name : {"small0", "small1", "small2", "small3", "large"})
+        bytes += folder.Read(std::string("csv/") + name + ".csv").size();
+    for (const Reading reading : {Reading{1, 0}, Reading{1, 9973}, Reading{3, 2111}}) {
+        SCOPED_TRACE(std::to_string(reading.threads) + " threads, pieces of " +
+                     std::to_string(reading.pieceBytes));
+        RecordingProgress progress;
+        // Pumps slower than a paint interval: the bytes read so far are shown while a file is
+        // read, pieces not yet begun among them.
+        progress.onPump = [] { std::this_thread::sleep_for(std::chrono::milliseconds(16)); };
+        RecordingLog log;
+        bool stop = false;
+        CatalogFileOptions read = options;
+        read.threads = reading.threads;
+        read.pieceBytes = reading.pieceBytes;
+        CatalogLists catalog;
+        LoadCatalog(read, catalog, log, stop);
+
+        ASSERT_FALSE(progress.fractions.empty());
+        std::uint64_t last = 0;
+        for (const auto& [done, total] : progress.fractions) {
+            EXPECT_EQ(total, bytes);
+            EXPECT_GE(done, last);
+            last = done;
+        }
+        EXPECT_EQ(last, bytes);
+        EXPECT_EQ(progress.fractionEnds, 1);
+    }
 }
 
 TEST_F(ParallelCatalogTest, FailuresEndTheReadingAsOneThreadEndsIt) {

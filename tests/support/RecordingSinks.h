@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Cp1251.h"
@@ -30,11 +32,17 @@ public:
     void Pause(int milliseconds) override {
         events.push_back("pause " + std::to_string(milliseconds));
     }
+    void ShowFraction(std::uint64_t done, std::uint64_t total) override {
+        fractions.emplace_back(done, total);
+    }
+    void EndFraction() override { ++fractionEnds; }
 
     std::vector<std::string> shown;
     std::vector<std::string> counters;
     std::vector<std::string> events;
     long pumps = 0;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> fractions;  // done, total
+    int fractionEnds = 0;
     std::function<void()> onPump;  // stands in for a click handled while messages are pumped
 };
 

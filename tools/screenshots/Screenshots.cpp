@@ -1,18 +1,23 @@
 // Renders the main window on the example data and saves the README's screenshots: the first
-// tab after a run, the search tab with results and the collection tab after an audit.
+// tab after a run, the search tab with results, the collection tab after an audit, and the
+// status bar as a long import shows it.
 //   vorlat_screenshots EXAMPLES_FOLDER OUTPUT_FOLDER   (run with QT_QPA_PLATFORM=offscreen)
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
+#include <thread>
 
 #include "Control.h"
 #include "MakeExamples.h"
 #include "app/QtDialogs.h"
 #include "app/TFormVorlat.h"
+#include "platform/Progress.h"
 
 namespace {
 
@@ -65,5 +70,16 @@ int main(int argc, char* argv[]) {
         ->setCurrentWidget(Control<QWidget>(window, "TabSheet12"));
     Control<QPushButton>(window, "ButtonAudit")->click();
     ok = Save(*window, output.filePath("collection-tab.png")) && ok;
+
+    // The example dump imports in a blink: the figures of a 2 GB dump, at the rate of the
+    // program reading 40 MB a second, go through the window's own progress calls.
+    constexpr std::uint64_t kMB = 1 << 20, kTotal = 2047 * kMB;
+    vorlat::ShowFraction(0, kTotal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    vorlat::ShowProgress(" Import... 84 MB / 2047 MB");
+    vorlat::ShowFraction(84 * kMB, kTotal);
+    window->FlushOutput();
+    ok = Save(*Control<QStatusBar>(window, "StatusBar"), output.filePath("progress-bar.png")) && ok;
+    vorlat::EndFraction();
     return ok ? 0 : 1;
 }
