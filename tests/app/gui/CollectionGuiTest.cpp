@@ -156,6 +156,7 @@ void CollectionGuiTest::aClickOnACellListsItsRecordsNotHeld() {
 
 void CollectionGuiTest::stopEndsTheAuditAndKeepsTheHeldFile() {
     data_->Write("tth/CollectionHeld.xml", "earlier");
+    QTest::qWait(20);  // the audit's first progress text then pumps, and the click comes in
     QTimer::singleShot(0, window_,
                        [this] { Control<QPushButton>(window_, "ButtonStopAudit")->click(); });
     Audit();
@@ -165,8 +166,12 @@ void CollectionGuiTest::stopEndsTheAuditAndKeepsTheHeldFile() {
 }
 
 void CollectionGuiTest::otherLongCommandsWaitForTheAudit() {
+    // A command pumps messages at its first progress text only when the last repaint lies
+    // 15 ms back; the wait makes sure it does, so the timer below fires inside the command.
+    const auto letTheCommandPump = [] { QTest::qWait(20); };
     const char* others[] = {"ButtonStart", "ButtonImportDump", "ButtonLG", "ButtonTestFilesYes"};
     std::vector<bool> enabledDuringAudit;
+    letTheCommandPump();
     QTimer::singleShot(0, window_, [&] {
         for (const char* name : others)
             enabledDuringAudit.push_back(Control<QPushButton>(window_, name)->isEnabled());
@@ -178,6 +183,7 @@ void CollectionGuiTest::otherLongCommandsWaitForTheAudit() {
 
     // And the audit waits for the download list.
     bool auditEnabled = true;
+    letTheCommandPump();
     QTimer::singleShot(0, window_, [&] {
         auditEnabled = Control<QPushButton>(window_, "ButtonAudit")->isEnabled();
     });
