@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets under fuzz/ with clang (AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs each for a short, fixed time, starting from the hostile
-# files the share readers were mended for. FUZZ_SECONDS sets the time per target (20 s).
+# files the share readers and the dump import were mended for. FUZZ_SECONDS sets the time per
+# target (20 s); FUZZ_TARGETS names the targets to build and run (all of them).
 # Exits non-zero when a target finds a fault; its input is left in build/fuzz/crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,8 +12,8 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 CXX=clang++ CC=clang cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DVORLAT_BUILD_FUZZ=ON -DVORLAT_BUILD_GUI=OFF -DBUILD_TESTING=OFF "${launcher[@]}"
-targets=(fuzz_file_list fuzz_client_share_folders fuzz_sqlite fuzz_leveldb fuzz_share_load
-         fuzz_md5_cache)
+targets=(${FUZZ_TARGETS:-fuzz_file_list fuzz_client_share_folders fuzz_sqlite fuzz_leveldb
+         fuzz_share_load fuzz_md5_cache fuzz_sql_reader fuzz_dump_import})
 cmake --build build/fuzz --target "${targets[@]}"
 
 rm -rf build/fuzz/seeds
