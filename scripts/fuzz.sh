@@ -4,6 +4,8 @@
 # files the share readers and the dump import were mended for. FUZZ_SECONDS sets the time per
 # target (20 s); FUZZ_TARGETS names the targets to build and run (all of them).
 # Exits non-zero when a target finds a fault; its input is left in build/fuzz/crashes/.
+# Then, where MariaDB is installed, the dump import is compared with a real server over
+# MARIADB_ROUNDS rounds of random rows (200; 0 skips them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
@@ -34,4 +36,18 @@ for target in "${targets[@]}"; do
     fi
     grep -E "^stat::number_of_executed_units|^stat::peak_rss_mb" "build/fuzz/$target.log" || true
 done
+
+rounds="${MARIADB_ROUNDS:-200}"
+if [ "$rounds" -gt 0 ] && command -v mariadbd >/dev/null; then
+    cmake -S . -B build/fuzz-mariadb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVORLAT_BUILD_GUI=OFF "${launcher[@]}" >/dev/null
+    cmake --build build/fuzz-mariadb --target mariadb_random_tests
+    echo "== MariaDB random rows: $rounds rounds"
+    if ! VORLAT_MARIADB_ROUNDS="$rounds" bash tests/dump/with-mariadb.sh \
+        build/fuzz-mariadb/server build/fuzz-mariadb/tests/dump/mariadb_random_tests \
+        >build/fuzz/mariadb-random.log 2>&1; then
+        echo "the import differs from the server: see build/fuzz/mariadb-random.log"
+        status=1
+    fi
+fi
 exit $status
