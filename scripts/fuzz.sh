@@ -5,7 +5,7 @@
 # target (20 s); FUZZ_TARGETS names the targets to build and run (all of them).
 # Exits non-zero when a target finds a fault; its input is left in build/fuzz/crashes/.
 # Then, where MariaDB is installed, the dump import is compared with a real server over
-# MARIADB_ROUNDS rounds of random rows (200; 0 skips them).
+# MARIADB_ROUNDS rounds of random rows (200; 0 skips them), from a round chosen at random.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-20}"
@@ -42,8 +42,10 @@ if [ "$rounds" -gt 0 ] && command -v mariadbd >/dev/null; then
     cmake -S . -B build/fuzz-mariadb -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVORLAT_BUILD_GUI=OFF "${launcher[@]}" >/dev/null
     cmake --build build/fuzz-mariadb --target mariadb_random_tests
-    echo "== MariaDB random rows: $rounds rounds"
-    if ! VORLAT_MARIADB_ROUNDS="$rounds" bash tests/dump/with-mariadb.sh \
+    # Each run starts at another round, so runs add up; VORLAT_MARIADB_FIRST_ROUND repeats one.
+    first="${VORLAT_MARIADB_FIRST_ROUND:-$((RANDOM * 1000))}"
+    echo "== MariaDB random rows: $rounds rounds from round $first"
+    if ! VORLAT_MARIADB_ROUNDS="$rounds" VORLAT_MARIADB_FIRST_ROUND="$first" bash tests/dump/with-mariadb.sh \
         build/fuzz-mariadb/server build/fuzz-mariadb/tests/dump/mariadb_random_tests \
         >build/fuzz/mariadb-random.log 2>&1; then
         echo "the import differs from the server: see build/fuzz/mariadb-random.log"

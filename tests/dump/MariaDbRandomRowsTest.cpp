@@ -1,7 +1,8 @@
 // Random rows in a real MariaDB server (tests/dump/with-mariadb.sh starts one), dumped by
 // mariadb-dump in several modes, imported, and compared field by field with the server's own
 // SELECT of the catalogue. The rounds are seeded: round N is the same rows on every run.
-// VORLAT_MARIADB_ROUNDS sets how many rounds run (3 by default).
+// VORLAT_MARIADB_ROUNDS sets how many rounds run (3 by default), VORLAT_MARIADB_FIRST_ROUND the
+// first one (0); a failure names its round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,11 @@ std::string Socket() {
 int Rounds() {
     const char* rounds = std::getenv("VORLAT_MARIADB_ROUNDS");
     return rounds ? std::max(1, std::atoi(rounds)) : 3;
+}
+
+int FirstRound() {
+    const char* first = std::getenv("VORLAT_MARIADB_FIRST_ROUND");
+    return first ? std::max(0, std::atoi(first)) : 0;
 }
 
 std::string Client() {
@@ -321,7 +327,8 @@ std::vector<Row> WrittenRows(const std::string& path) {
 }
 
 // The dump modes: extended and single-row INSERTs, column lists, hex blobs, no quoted names,
-// small packets, and the schema before the rows; routines, events and triggers in most.
+// names in double quotes (ANSI), small packets, the whole database, and the schema before the
+// rows; routines, events and triggers in most.
 const std::vector<std::string> kDumpModes = {
     "",
     "--skip-extended-insert --routines --events",
@@ -329,6 +336,8 @@ const std::vector<std::string> kDumpModes = {
     "--compact --skip-quote-names --routines",
     "--net-buffer-length=4096 --insert-ignore --routines --events",
     "--skip-opt --routines",
+    "--compatible=ansi --routines",
+    "--no-autocommit --add-drop-database --databases",
     "schema-first",
 };
 
@@ -351,6 +360,8 @@ void CheckRound(int round) {
         std::shuffle(tables.begin(), tables.end(), random.Rng());
         std::string list;
         for (const std::string& table : tables) list += " " + table;
+        // With --databases every name is a database: the whole one, CREATE DATABASE and USE.
+        if (mode.find("--databases") != std::string::npos) list.clear();
         SCOPED_TRACE("mode \"" + mode + "\", tables" + list);
         const std::string sql = temp.File("dump.sql");
         if (mode == "schema-first")
@@ -409,8 +420,8 @@ void CheckRound(int round) {
 
 TEST(MariaDbRandomRows, EveryDumpModeGivesTheServersCatalogue) {
     if (Socket().empty()) GTEST_SKIP() << "no MariaDB server (VORLAT_MARIADB_SOCKET)";
-    const int rounds = Rounds();
-    for (int round = 0; round < rounds; ++round) {
+    const int first = FirstRound();
+    for (int round = first; round < first + Rounds(); ++round) {
         CheckRound(round);
         if (HasFatalFailure()) return;
     }
