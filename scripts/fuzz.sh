@@ -25,11 +25,13 @@ status=0
 for target in "${targets[@]}"; do
     corpus="build/fuzz/corpus/$target"
     mkdir -p "$corpus"
+    dict=()
+    case "$target" in fuzz_sql_reader | fuzz_dump_import) dict=(-dict=fuzz/sql.dict) ;; esac
     echo "== $target: $seconds s"
     # New inputs go to the corpus, which later runs go on from; the seeds are read each time.
     if ! "build/fuzz/fuzz/$target" "$corpus" "build/fuzz/seeds/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4194304 \
-        -artifact_prefix="build/fuzz/crashes/$target-" -print_final_stats=1 \
+        -artifact_prefix="build/fuzz/crashes/$target-" -print_final_stats=1 "${dict[@]}" \
         >"build/fuzz/$target.log" 2>&1; then
         echo "$target found a fault: see build/fuzz/$target.log"
         status=1
