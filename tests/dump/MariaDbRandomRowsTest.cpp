@@ -91,16 +91,17 @@ public:
     // 4-byte UTF-8; now and then as long as the column takes.
     std::string Text(int limit) {
         static const std::vector<std::string> kPieces = {
-            "a",  "Z",  "7",    " ", "'", "\"", "\\", std::string(1, '\0'),
-            "\r", "\n", "\t",   ",", ";", "*/", "/*", "--",
-            "#",  "`",  "\x1A", "ж", "Ё", "漢", "€",  "😀",
-            "𝔸",  "%",  "_"};
+            "a",  "Z",  "7",    " ",    "'",    "\"",     "\\",     std::string(1, '\0'),
+            "\r", "\n", "\t",   ",",    ";",    "*/",     "/*",     "--",
+            "#",  "`",  "\x1A", "ж",    "Ё",    "漢",     "€",      "😀",
+            "𝔸",  "%",  "_",    "\x08", "\x7F", "\u2028", "\uFEFF", "\u0085"};
         const int length = Chance(5) ? limit - Below(3) : Below(std::min(limit, 24) + 1);
         std::string text;
         for (int i = 0; i < length; ++i) {
             const std::string& piece = kPieces[Below(int(kPieces.size()))];
             // "*/", "/*" and "--" count as two characters.
-            if (piece.size() == 2 && piece[0] < 0x7F && ++i >= length) break;
+            if (piece.size() == 2 && static_cast<unsigned char>(piece[0]) < 0x80 && ++i >= length)
+                break;
             text += piece;
         }
         return text;
