@@ -1,12 +1,14 @@
 // The SQL reader fed the whole text at once and fed the same text cut into blocks where the
 // input's first bytes say: the tables and rows it reports and how it ends (the error text or
-// success) must not depend on where the blocks end.
+// success) must not depend on where the blocks end. A reader bounded to a small unit may only
+// stop early, with its own error.
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "dump/DumpTexts.h"
 #include "dump/SqlDumpParser.h"
 #include "platform/PlatformError.h"
 
@@ -48,9 +50,10 @@ private:
     std::map<std::string, std::size_t> columns_;
 };
 
-std::string Read(std::string_view dump, const std::vector<std::size_t>& cuts) {
+std::string Read(std::string_view dump, const std::vector<std::size_t>& cuts,
+                 std::size_t maxUnit = SqlDumpParser::kMaxUnit) {
     EventLog log;
-    SqlDumpParser parser(log);
+    SqlDumpParser parser(log, maxUnit);
     try {
         std::size_t at = 0;
         for (const std::size_t cut : cuts) {
@@ -81,6 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         cuts.push_back(at % (dump.size() + 1));
     }
     std::sort(cuts.begin(), cuts.end());
-    if (Read(dump, {}) != Read(dump, cuts)) std::abort();
+    const std::string whole = Read(dump, {});
+    if (Read(dump, cuts) != whole) std::abort();
+    // Bounded to a small unit, the reader may refuse a unit it had to keep, but what it reported
+    // before must be what the unbounded reader reported.
+    const std::string bounded = Read(dump, cuts, 512);
+    if (bounded != whole) {
+        const std::size_t error = bounded.rfind("ERROR ");
+        if (error == std::string::npos || whole.compare(0, error, bounded, 0, error) != 0 ||
+            bounded.compare(error + 6, kUnitTooLong.Str().size(), kUnitTooLong.Str()) != 0)
+            std::abort();
+    }
     return 0;
 }
