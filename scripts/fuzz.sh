@@ -47,8 +47,9 @@ if [ "$rounds" -gt 0 ] && command -v mariadbd >/dev/null; then
     # Each run starts at another round, so runs add up; VORLAT_MARIADB_FIRST_ROUND repeats one.
     first="${VORLAT_MARIADB_FIRST_ROUND:-$((RANDOM * 1000))}"
     echo "== MariaDB random rows: $rounds rounds from round $first"
-    if ! VORLAT_MARIADB_ROUNDS="$rounds" VORLAT_MARIADB_FIRST_ROUND="$first" bash tests/dump/with-mariadb.sh \
-        build/fuzz-mariadb/server build/fuzz-mariadb/tests/dump/mariadb_random_tests \
+    if ! VORLAT_MARIADB_ROUNDS="$rounds" VORLAT_MARIADB_FIRST_ROUND="$first" \
+        bash tests/dump/with-mariadb.sh build/fuzz-mariadb/server \
+        build/fuzz-mariadb/tests/dump/mariadb_random_tests \
         >build/fuzz/mariadb-random.log 2>&1; then
         echo "the import differs from the server: see build/fuzz/mariadb-random.log"
         status=1
