@@ -13,7 +13,8 @@ start_mariadb() {
         --pid-file="$folder/mariadb.pid" --log-error="$folder/server.log" --skip-grant-tables \
         --innodb-buffer-pool-size=16M &
     server=$!
-    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
+    # The script's own status stands, whatever the clean-up meets.
+    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; rm -rf "$data" || true' EXIT
     for _ in $(seq 1 300); do
         [ -S "$sock" ] && mariadb --no-defaults --socket="$sock" -e 'SELECT 1' >/dev/null 2>&1 &&
             break
