@@ -158,3 +158,49 @@ seed("fuzz_md5_cache", "cache.txt",
      b"end 2\r\n")
 seed("fuzz_md5_cache", "cut-short.txt",
      b"vorlat-md5-cache 1\r\n900150983cd24fb0d6963f7d28e17f72 3 17 /a\r\n")
+
+# The dump targets start from dumps a real mariadb-dump wrote (tests/dump/make-mariadb-dumps.sh)
+# and from small dumps of each kind the reader was mended for.
+REAL_DUMPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
+COLUMNS = "(`ID`,`Title`,`Author`,`Filesize`,`Extension`,`MD5`,`Visible`)"
+CREATE_UPDATED = ("CREATE TABLE `updated` (`ID` int, `Title` varchar(2000), `Author` varchar(300),"
+                  " `Filesize` bigint, `Extension` varchar(50), `MD5` char(32), `Visible` char(3));\n")
+CREATE_HASHES = "CREATE TABLE `hashes` (`md5` char(32), `crc32` char(8), `edonkey` char(32), `tth` char(39));\n"
+RECORDS = ("INSERT INTO `updated` " + COLUMNS + " VALUES (1,'Алгебра','Иванов',10,'pdf',"
+           "'7B2A4D53FDE834E801C26A2BAB7E0240',''),(2,'x','y',1,'djvu','0cc175b9c0f1b6a831c399e269772661','ban');\n")
+HASHES = ("INSERT INTO `hashes` VALUES ('7b2a4d53fde834e801c26a2bab7e0240','1A2B3C4D',"
+          "'0123456789ABCDEF0123456789ABCDEF','ZBJ4GWLNVIHMMZ7QPMFHXGPJSGGYI2BM3OD5JBI');\n")
+FICTION = ("CREATE TABLE `fiction` (`ID` int, `MD5` char(32), `Title` varchar(2000), `Extension` varchar(10),"
+           " `Visible` char(3));\nCREATE TABLE `fiction_hashes` (`md5` char(32), `tth` char(39));\n"
+           "INSERT INTO `fiction` VALUES (7,'D41D8CD98F00B204E9800998ECF8427E','Война и мир','FB2','');\n"
+           "INSERT INTO `fiction_hashes` VALUES ('d41d8cd98f00b204e9800998ecf8427e','LWPNACQDBZRYXW3VHJVCJ64QBZNGHOHHHZWCLNQ');\n")
+MENDED = {
+    "both-collections.sql": CREATE_UPDATED + CREATE_HASHES + RECORDS + HASHES + FICTION,
+    "hashes-created-first.sql": CREATE_HASHES + CREATE_UPDATED + RECORDS + HASHES,
+    "trigger.sql": CREATE_UPDATED + RECORDS + CREATE_HASHES +
+    "DELIMITER ;;\n/*!50003 CREATE*/ /*!50003 TRIGGER t BEFORE UPDATE ON updated FOR EACH ROW SET"
+    " NEW.Title = CONCAT(NEW.Title, ' */ ; INSERT INTO updated VALUES (1);') */;;\nDELIMITER ;\n" + HASHES,
+    "routine.sql": CREATE_UPDATED + "DELIMITER ;;\nCREATE PROCEDURE p()\nBEGIN\n  INSERT INTO updated"
+    " (ID, MD5) VALUES (9, 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF');\nEND ;;\nDELIMITER ;\n" + RECORDS,
+    "if-not-exists.sql": CREATE_UPDATED.replace("TABLE", "TABLE /*!32312 IF NOT EXISTS*/") + RECORDS,
+    "comments-between-rows.sql": CREATE_UPDATED + "INSERT INTO `updated` " + COLUMNS + " VALUES -- a\n"
+    "(1,'a','b',1,'pdf','7B2A4D53FDE834E801C26A2BAB7E0240','') /* c */ , # d\n"
+    "(2,'c','d',2,'pdf','0cc175b9c0f1b6a831c399e269772661','') /*!40000 */;\n",
+    "bit-literals.sql": CREATE_UPDATED + "INSERT INTO `updated` " + COLUMNS +
+    " VALUES (b'101','x',B'1000001',0b11,'pdf',0x3742,'');\n",
+}
+
+
+def dump_seeds():
+    for name in sorted(os.listdir(REAL_DUMPS)):
+        with open(os.path.join(REAL_DUMPS, name), "rb") as f:
+            yield "mariadb-" + name, f.read()
+    for name, text in MENDED.items():
+        yield name, text.encode()
+
+
+for name, data in dump_seeds():
+    seed("fuzz_dump_import", name, data)
+    # No cut, and the same text cut in three places.
+    seed("fuzz_sql_reader", name, b"\x00" + data)
+    seed("fuzz_sql_reader", "cut-" + name, b"\x03\x00\x07\x00\x40\x01\x10" + data)

@@ -13,23 +13,8 @@ out=$1
 rm -rf "$out"
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-data="$out/data"
-sock="$out/mariadb.sock"
-mkdir -p "$data"
-user=$(id -un)
-
-mariadb-install-db --no-defaults --datadir="$data" --user="$user" --skip-test-db \
-    --auth-root-authentication-method=normal >"$out/install.log" 2>&1
-mariadbd --no-defaults --datadir="$data" --socket="$sock" --skip-networking --user="$user" \
-    --pid-file="$out/mariadb.pid" --log-error="$out/server.log" --skip-grant-tables \
-    --innodb-buffer-pool-size=16M &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null || true; rm -rf "$data"' EXIT
-for _ in $(seq 1 300); do
-    [ -S "$sock" ] && mariadb --no-defaults --socket="$sock" -e 'SELECT 1' >/dev/null 2>&1 && break
-    sleep 0.1
-done
-sql() { mariadb --no-defaults --socket="$sock" --default-character-set=utf8mb4 "$@"; }
+source "$(dirname "$0")/mariadb-server.sh"
+start_mariadb "$out"
 
 sql <<'SQL'
 CREATE DATABASE libgen CHARACTER SET utf8mb4;
