@@ -61,7 +61,7 @@ std::string EntryName(archive_entry* entry) {
 #ifdef _WIN32
     // The wide name: the narrow one goes through the ANSI code page and loses what it lacks.
     if (const wchar_t* wide = archive_entry_pathname_w(entry))
-        return FromNativePath(std::filesystem::path(wide));
+        return Utf8Path(std::filesystem::path(wide));
 #endif
     if (const char* utf8 = archive_entry_pathname_utf8(entry)) return utf8;
     const char* name = archive_entry_pathname(entry);
