@@ -26,18 +26,11 @@ using namespace vorlat::test;
 
 namespace {
 
-using Row = std::array<std::string, kCsvFieldCount>;
+using Row = CatalogueRow;
 
 std::string FixtureFolder() {
     const char* folder = std::getenv("VORLAT_MARIADB_DUMPS");
     return folder ? folder : "";
-}
-
-std::string Unhex(std::string_view hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
 }
 
 // What the catalogue must hold of a field the server gave: a row stays on one line, and the one
@@ -51,32 +44,7 @@ std::string AsCatalogueField(std::string field) {
 }
 
 std::vector<Row> ExpectedRows(const std::string& file) {
-    std::vector<Row> rows;
-    for (const std::string& line : SplitLines(ReadFileBytes(FilePath(file)))) {
-        Row row;
-        std::size_t at = 0;
-        for (int i = 0; i < kCsvFieldCount; ++i) {
-            const std::size_t tab = line.find('\t', at);
-            row[i] = AsCatalogueField(Unhex(line.substr(at, tab - at)));
-            at = tab == std::string::npos ? line.size() : tab + 1;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<Row> WrittenRows(const std::string& path) {
-    // The catalogue's own reader takes every row.
-    const std::size_t records = ReadCatalogCsv(path).size();
-    std::vector<Row> rows;
-    const auto lines = SplitLines(ReadFileBytes(FilePath(path)));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        Row row;
-        EXPECT_TRUE(SplitWrittenCsvRow(lines[i], row)) << lines[i];
-        rows.push_back(row);
-    }
-    EXPECT_EQ(records, rows.size());
-    return rows;
+    return ServerRows(file, AsCatalogueField);
 }
 
 // Imports the dump under the name given (its own when empty): the rows of every file written,

@@ -30,7 +30,7 @@ using namespace vorlat::test;
 
 namespace {
 
-using Row = std::array<std::string, kCsvFieldCount>;
+using Row = CatalogueRow;
 
 std::string Socket() {
     const char* socket = std::getenv("VORLAT_MARIADB_SOCKET");
@@ -63,13 +63,6 @@ std::string Hex(std::string_view bytes) {
         hex += kDigits[static_cast<unsigned char>(c) & 15];
     }
     return hex;
-}
-
-std::string Unhex(std::string_view hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
-    return bytes;
 }
 
 // A field as the catalogue holds it: one line, control characters as blanks.
@@ -300,31 +293,7 @@ std::vector<Row> ServerRows(const TempFolder& temp, bool fiction) {
     const std::string queryFile = temp.Write("query.sql", query);
     const std::string out = temp.File("expected.txt");
     Run(Client() + " -N -B libgen < " + queryFile + " > " + out);
-    std::vector<Row> rows;
-    for (const std::string& line : SplitLines(ReadFileBytes(FilePath(out)))) {
-        Row row;
-        std::size_t at = 0;
-        for (int i = 0; i < kCsvFieldCount; ++i) {
-            const std::size_t tab = line.find('\t', at);
-            row[i] = AsCatalogueField(Unhex(line.substr(at, tab - at)));
-            at = tab == std::string::npos ? line.size() : tab + 1;
-        }
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-std::vector<Row> WrittenRows(const std::string& path) {
-    const std::size_t records = ReadCatalogCsv(path).size();
-    std::vector<Row> rows;
-    const auto lines = SplitLines(ReadFileBytes(FilePath(path)));
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        Row row;
-        EXPECT_TRUE(SplitWrittenCsvRow(lines[i], row)) << lines[i];
-        rows.push_back(row);
-    }
-    EXPECT_EQ(records, rows.size());
-    return rows;
+    return test::ServerRows(out, AsCatalogueField);
 }
 
 // The dump modes: extended and single-row INSERTs, column lists, hex blobs, no quoted names,

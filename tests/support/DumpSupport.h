@@ -2,13 +2,17 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "catalog/CsvIndex.h"
+#include "dump/CatalogCsvWriter.h"
 #include "platform/Files.h"
 #include "platform/TextLines.h"
 
@@ -70,6 +74,34 @@ inline std::string MakeArchive(ArchiveKind kind,
     return bytes;
 }
 
+// Bytes from the hex digits the server's HEX() gives.
+inline std::string Unhex(std::string_view hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+using CatalogueRow = std::array<std::string, kCsvFieldCount>;
+
+// The rows of a server's SELECT of hexed fields (mariadb -N -B: one row a line, fields between
+// tabs), each field as the catalogue must hold it (asCatalogueField).
+template <class AsCatalogueField>
+std::vector<CatalogueRow> ServerRows(const std::string& file, AsCatalogueField asCatalogueField) {
+    std::vector<CatalogueRow> rows;
+    for (const std::string& line : SplitLines(ReadFileBytes(FilePath(file)))) {
+        CatalogueRow row;
+        std::size_t at = 0;
+        for (int i = 0; i < kCsvFieldCount; ++i) {
+            const std::size_t tab = line.find('\t', at);
+            row[i] = asCatalogueField(Unhex(line.substr(at, tab - at)));
+            at = tab == std::string::npos ? line.size() : tab + 1;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 // The records of a catalogue CSV file as the program's reader splits them, in UTF-8.
 inline std::vector<CatalogRecord> ReadCatalogCsv(const std::string& path) {
     const std::vector<std::string> lines = SplitLines(ReadFileBytes(FilePath(path)));
@@ -79,6 +111,21 @@ inline std::vector<CatalogRecord> ReadCatalogCsv(const std::string& path) {
     std::vector<CatalogRecord> records;
     for (std::size_t i = 1; i < lines.size(); ++i) records.push_back(SplitCsvRecord(lines[i], map));
     return records;
+}
+
+// The rows of a CSV file the import wrote, split as written; the catalogue's own reader must
+// take every one of them.
+inline std::vector<CatalogueRow> WrittenRows(const std::string& path) {
+    const std::size_t records = ReadCatalogCsv(path).size();
+    std::vector<CatalogueRow> rows;
+    const auto lines = SplitLines(ReadFileBytes(FilePath(path)));
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        CatalogueRow row;
+        EXPECT_TRUE(SplitWrittenCsvRow(lines[i], row)) << lines[i];
+        rows.push_back(row);
+    }
+    EXPECT_EQ(records, rows.size());
+    return rows;
 }
 
 }  // namespace vorlat::test
