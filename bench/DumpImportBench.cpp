@@ -4,7 +4,8 @@
 //   dump_import_bench [--data DIR] [--records N] [--repeat R] [--profile sql]
 //
 // Each round imports the .sql and its .gz and runs the baselines beside them: `wc -l` over the
-// .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system). The peak memory of
+// .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system) and, since the import
+// reads on a second core, wall-clock seconds beside them. The peak memory of
 // an import of the .sql is measured in a child process. Exits 2 when a median ratio misses its
 // target: the .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under
 // 100 MB plus 64 bytes per hashes row.
@@ -218,14 +219,15 @@ void GenerateDump(const std::string& path, std::uint64_t records) {
     dump.End();
 }
 
-double ImportCpuSeconds(const std::string& dump, const std::string& folder) {
+vorlat::bench::RunTimes ImportTimes(const std::string& dump, const std::string& folder) {
     fs::remove_all(folder);
     vorlat::bench::QuietLog log;
     bool stop = false;
-    const double before = vorlat::bench::ProcessCpuSeconds();
+    const double cpu = vorlat::bench::ProcessCpuSeconds();
+    const double wall = vorlat::bench::WallSeconds();
     if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, log, stop))
         std::exit(1);
-    return vorlat::bench::ProcessCpuSeconds() - before;
+    return {vorlat::bench::ProcessCpuSeconds() - cpu, vorlat::bench::WallSeconds() - wall};
 }
 
 // The peak resident set an import adds, in MiB, measured in a child so that nothing done before
@@ -240,7 +242,7 @@ double ImportPeakMiB(const std::string& dump, const std::string& folder) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long before = usage.ru_maxrss;
-        ImportCpuSeconds(dump, folder);
+        ImportTimes(dump, folder);
         getrusage(RUSAGE_SELF, &usage);
         const double grown = (usage.ru_maxrss - before) / 1024.0;
         _exit(write(channel[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
@@ -284,36 +286,52 @@ int main(int argc, char** argv) {
     args.Read("--profile", profile);
     if (profile == "sql") {
         // Only imports of the .sql, for perf.
-        for (int round = 0; round < repeat; ++round) ImportCpuSeconds(sql, base + "/csv");
+        for (int round = 0; round < repeat; ++round) ImportTimes(sql, base + "/csv");
         return 0;
     }
 
     std::vector<double> sqlRatios, gzRatios, wcTimes, sqlTimes, gzipTimes, gzTimes;
+    std::vector<double> sqlWallRatios, gzWallRatios, wcWalls, sqlWalls, gzipWalls, gzWalls;
     for (int round = 0; round <= repeat; ++round) {
-        const double wc = vorlat::bench::RunForCpuSeconds({"wc", "-l", sql});
-        const double fromSql = ImportCpuSeconds(sql, base + "/csv");
-        const double gzip =
-            vorlat::bench::RunForCpuSeconds({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
-        const double fromGz = ImportCpuSeconds(gz, base + "/csv");
+        const auto wc = vorlat::bench::RunForTimes({"wc", "-l", sql});
+        const auto fromSql = ImportTimes(sql, base + "/csv");
+        const auto gzip = vorlat::bench::RunForTimes({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
+        const auto fromGz = ImportTimes(gz, base + "/csv");
         if (round == 0) continue;  // warms the caches
-        wcTimes.push_back(wc);
-        sqlTimes.push_back(fromSql);
-        gzipTimes.push_back(gzip);
-        gzTimes.push_back(fromGz);
-        sqlRatios.push_back(fromSql / wc);
-        gzRatios.push_back(fromGz / gzip);
+        wcTimes.push_back(wc.cpu);
+        sqlTimes.push_back(fromSql.cpu);
+        gzipTimes.push_back(gzip.cpu);
+        gzTimes.push_back(fromGz.cpu);
+        sqlRatios.push_back(fromSql.cpu / wc.cpu);
+        gzRatios.push_back(fromGz.cpu / gzip.cpu);
+        wcWalls.push_back(wc.wall);
+        sqlWalls.push_back(fromSql.wall);
+        gzipWalls.push_back(gzip.wall);
+        gzWalls.push_back(fromGz.wall);
+        sqlWallRatios.push_back(fromSql.wall / wc.wall);
+        gzWallRatios.push_back(fromGz.wall / gzip.wall);
         std::printf(
             "round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
             "import .gz %.3f s (%.2fx)\n",
-            round, wc, fromSql, fromSql / wc, gzip, fromGz, fromGz / gzip);
+            round, wc.cpu, fromSql.cpu, fromSql.cpu / wc.cpu, gzip.cpu, fromGz.cpu,
+            fromGz.cpu / gzip.cpu);
+        std::printf(
+            "   wall: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
+            "import .gz %.3f s (%.2fx)\n",
+            wc.wall, fromSql.wall, fromSql.wall / wc.wall, gzip.wall, fromGz.wall,
+            fromGz.wall / gzip.wall);
     }
     fs::remove_all(base + "/csv");
 
     const double sqlRatio = Median(sqlRatios), gzRatio = Median(gzRatios);
     std::printf("median CPU s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
                 Median(wcTimes), Median(sqlTimes), Median(gzipTimes), Median(gzTimes));
-    std::printf(".sql / wc -l: %.2f (target 5)\n.gz / gzip -dc | wc -l: %.2f (target 1.5)\n",
-                sqlRatio, gzRatio);
+    std::printf("median wall s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
+                Median(wcWalls), Median(sqlWalls), Median(gzipWalls), Median(gzWalls));
+    std::printf(".sql / wc -l: CPU %.2f (target 5), wall %.2f\n", sqlRatio,
+                Median(sqlWallRatios));
+    std::printf(".gz / gzip -dc | wc -l: CPU %.2f (target 1.5), wall %.2f\n", gzRatio,
+                Median(gzWallRatios));
     std::printf("peak growth of an import: %.1f MiB (limit %.1f MiB)\n", peak, peakLimit);
     return sqlRatio <= 5 && gzRatio <= 1.5 && peak <= peakLimit ? 0 : 2;
 }
