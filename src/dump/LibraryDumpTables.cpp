@@ -112,20 +112,18 @@ void LibraryDumpTables::OnCreateTable(std::string_view table,
         if (name == collection->hashTable) collection->hashTableSeen = true;
 }
 
-SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
-                                       const std::vector<std::string>& statementColumns) {
+SqlRowPlan LibraryDumpTables::PlanInsert(std::string_view table,
+                                         const std::vector<std::string>& statementColumns,
+                                         int& target) {
     const std::string name = ascii::ToLower(table);
-    current_ = nullptr;
-    currentTable_ = Table::None;
-    for (auto& collection : collections_) {
-        if (name == collection->recordTable) currentTable_ = Table::Records;
-        if (name == collection->hashTable) currentTable_ = Table::Hashes;
-        if (currentTable_ != Table::None) {
-            current_ = collection.get();
-            break;
-        }
+    // The rows' target: the collection's index, twice, and 1 for its hashes table.
+    target = -1;
+    for (int c = 0; c < int(collections_.size()) && target < 0; ++c) {
+        if (name == collections_[c]->recordTable) target = 2 * c;
+        if (name == collections_[c]->hashTable) target = 2 * c + 1;
     }
-    if (!current_) return {};
+    if (target < 0) return {};
+    Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
     sawLibraryTable_ = true;
 
     const auto layout = layouts_.find(name);
@@ -134,7 +132,7 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
                                   : (layout != layouts_.end() ? layout->second : statementColumns);
     if (columns.empty()) throw PlatformError(kNoColumnsOf + ("`" + name + "`"));
 
-    const bool records = currentTable_ == Table::Records;
+    const bool records = target % 2 == 0;
     const std::string_view* wanted = records ? kRecordColumns : kHashColumns;
     const int wantedCount = records ? int(kRecordSlotCount) : int(kHashSlotCount);
     SqlRowPlan plan;
@@ -151,17 +149,18 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
     if (!found[key] || (records && !found[kID]))
         throw PlatformError(kNoColumnIn + std::string(found[key] ? "ID" : wanted[key]) + kOfTable +
                             ("`" + name + "`"));
-    if (!records) current_->hashTableSeen = true;
+    if (!records) collection.hashTableSeen = true;
     return plan;
 }
 
-void LibraryDumpTables::OnRow(const std::vector<SqlValue>& slots) {
-    if (currentTable_ == Table::Hashes) {
-        if (current_->writer && current_->writer->Rows() > 0) current_->hashesAfterRecords = true;
-        current_->hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
-                             Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
+void LibraryDumpTables::TakeRow(int target, const std::vector<SqlValue>& slots) {
+    Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    if (target % 2 == 1) {
+        if (collection.writer && collection.writer->Rows() > 0) collection.hashesAfterRecords = true;
+        collection.hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
+                              Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
     } else {
-        WriteRecord(*current_, slots);
+        WriteRecord(collection, slots);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "dump/CatalogCsvWriter.h"
 #include "dump/HashStore.h"
 #include "dump/SqlDumpParser.h"
+#include "dump/TableRowHandler.h"
 #include "platform/FilePath.h"
 
 // The library's tables in a dump and the catalogue rows they make: the records of the
@@ -29,7 +30,7 @@ struct DumpImportCounts {
     bool hashTableMissing = false;
 };
 
-class LibraryDumpTables final : public SqlDumpHandler {
+class LibraryDumpTables final : public TableRowHandler {
 public:
     // Writes the CSV files into folder: prefix_000.csv, … for non-fiction and
     // prefix_fiction_000.csv, … for fiction; when the prefix says "fiction" already, fiction
@@ -38,8 +39,9 @@ public:
     ~LibraryDumpTables() override;
 
     void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override;
-    SqlRowPlan OnInsert(std::string_view table, const std::vector<std::string>& columns) override;
-    void OnRow(const std::vector<SqlValue>& slots) override;
+    SqlRowPlan PlanInsert(std::string_view table, const std::vector<std::string>& columns,
+                          int& target) override;
+    void TakeRow(int target, const std::vector<SqlValue>& slots) override;
 
     // After the whole dump: fills in the hashes of records that came before them, closes the
     // files. Throws PlatformError when a file cannot be written.
@@ -53,7 +55,6 @@ public:
 
 private:
     struct Collection;
-    enum class Table { None, Records, Hashes };
 
     void WriteRecord(Collection& collection, const std::vector<SqlValue>& slots);
     void JoinWrittenRows(Collection& collection);
@@ -62,8 +63,6 @@ private:
     std::string prefix_;
     std::array<std::unique_ptr<Collection>, 2> collections_;
     std::map<std::string, std::vector<std::string>> layouts_;  // CREATE TABLE columns by table
-    Collection* current_ = nullptr;
-    Table currentTable_ = Table::None;
     bool sawLibraryTable_ = false;
     std::string filename_;  // of the record being written, kept for its capacity
     FileHashTexts hashes_;
