@@ -156,12 +156,19 @@ SqlRowPlan LibraryDumpTables::PlanInsert(std::string_view table,
 void LibraryDumpTables::TakeRow(int target, const std::vector<SqlValue>& slots) {
     Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
     if (target % 2 == 1) {
-        if (collection.writer && collection.writer->Rows() > 0) collection.hashesAfterRecords = true;
+        if (collection.writer && collection.writer->Rows() > 0)
+            collection.hashesAfterRecords = true;
         collection.hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
                               Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
     } else {
         WriteRecord(collection, slots);
     }
+}
+
+void LibraryDumpTables::Foresee(int target, const std::vector<SqlValue>& slots, bool near) {
+    const Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    if (target % 2 == 0 && !collection.hashesAfterRecords)
+        collection.hashes.Prefetch(Text(slots[kMD5]), near);
 }
 
 void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<SqlValue>& slots) {

@@ -42,6 +42,7 @@ public:
     SqlRowPlan PlanInsert(std::string_view table, const std::vector<std::string>& columns,
                           int& target) override;
     void TakeRow(int target, const std::vector<SqlValue>& slots) override;
+    void Foresee(int target, const std::vector<SqlValue>& slots, bool near) override;
 
     // After the whole dump: fills in the hashes of records that came before them, closes the
     // files. Throws PlatformError when a file cannot be written.

@@ -22,16 +22,20 @@ public:
     bool Empty() const { return rows_.empty(); }
     void Clear();
 
-    // Calls take(target, slots) for every row in order; slots is reused from row to row.
-    template <class Take>
-    void ForEachRow(std::vector<SqlValue>& slots, Take take) const {
-        for (const Row& row : rows_) {
-            slots.resize(row.valueCount);
-            for (std::size_t i = 0; i < row.valueCount; ++i) {
-                const Value& value = values_[row.firstValue + i];
-                slots[i] = SqlValue{{bytes_.data() + value.offset, value.size}, value.isNull};
+    // Calls take(target, slots) for every row in order, and before, foresee(target, slots, near)
+    // for the rows 2 * kForesee (near false) and kForesee (near true) ahead of it; slots are
+    // reused from row to row.
+    static constexpr std::size_t kForesee = 8;
+    template <class Foresee, class Take>
+    void ForEachRow(std::vector<SqlValue>& slots, Foresee foresee, Take take) const {
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            for (const std::size_t ahead : {2 * kForesee, kForesee}) {
+                if (i + ahead >= rows_.size()) continue;
+                Fill(rows_[i + ahead], slots);
+                foresee(rows_[i + ahead].target, slots, ahead == kForesee);
             }
-            take(row.target, slots);
+            Fill(rows_[i], slots);
+            take(rows_[i].target, slots);
         }
     }
 
@@ -46,6 +50,14 @@ private:
         std::size_t firstValue;
         std::size_t valueCount;
     };
+    void Fill(const Row& row, std::vector<SqlValue>& slots) const {
+        slots.resize(row.valueCount);
+        for (std::size_t i = 0; i < row.valueCount; ++i) {
+            const Value& value = values_[row.firstValue + i];
+            slots[i] = SqlValue{{bytes_.data() + value.offset, value.size}, value.isNull};
+        }
+    }
+
     std::string bytes_;
     std::vector<Value> values_;
     std::vector<Row> rows_;

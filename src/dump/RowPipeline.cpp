@@ -103,9 +103,14 @@ void RowPipeline::TakeBatches() {
         }
         changed_.notify_all();
         try {
-            batch->ForEachRow(takenSlots_, [this](int target, const std::vector<SqlValue>& slots) {
-                handler_.TakeRow(target, slots);
-            });
+            batch->ForEachRow(
+                takenSlots_,
+                [this](int target, const std::vector<SqlValue>& slots, bool near) {
+                    handler_.Foresee(target, slots, near);
+                },
+                [this](int target, const std::vector<SqlValue>& slots) {
+                    handler_.TakeRow(target, slots);
+                });
             batch->Clear();
         } catch (...) {
             std::lock_guard lock(mutex_);

@@ -20,6 +20,9 @@ public:
     virtual SqlRowPlan PlanInsert(std::string_view table, const std::vector<std::string>& columns,
                                   int& target) = 0;
     virtual void TakeRow(int target, const std::vector<SqlValue>& slots) = 0;
+    // A row TakeRow gets some rows later, on its thread: a chance to fetch what it will need. Each
+    // row is foreseen twice, from afar and then near.
+    virtual void Foresee(int /*target*/, const std::vector<SqlValue>& /*slots*/, bool /*near*/) {}
 };
 
 }  // namespace vorlat
