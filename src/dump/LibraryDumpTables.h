@@ -41,8 +41,10 @@ public:
     void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override;
     SqlRowPlan PlanInsert(std::string_view table, const std::vector<std::string>& columns,
                           int& target) override;
+    void PrepareRow(int target, const std::vector<SqlValue>& slots, std::string& out) override;
+    void TakePreparedRow(int target, std::string_view prepared) override;
+    void Foresee(int target, std::string_view prepared, bool near) override;
     void TakeRow(int target, const std::vector<SqlValue>& slots) override;
-    void Foresee(int target, const std::vector<SqlValue>& slots, bool near) override;
 
     // After the whole dump: fills in the hashes of records that came before them, closes the
     // files. Throws PlatformError when a file cannot be written.
@@ -57,7 +59,11 @@ public:
 private:
     struct Collection;
 
-    void WriteRecord(Collection& collection, const std::vector<SqlValue>& slots);
+    void AddHashes(Collection& collection, std::string_view md5, std::string_view crc32,
+                   std::string_view edonkey, std::string_view tth);
+    // The hashes of a record's file, empty (and counted) when there are none yet.
+    const FileHashTexts& HashesOf(Collection& collection, std::string_view md5);
+    CatalogCsvWriter& WriterOf(Collection& collection);
     void JoinWrittenRows(Collection& collection);
 
     FilePath folder_;
@@ -65,8 +71,12 @@ private:
     std::array<std::unique_ptr<Collection>, 2> collections_;
     std::map<std::string, std::vector<std::string>> layouts_;  // CREATE TABLE columns by table
     bool sawLibraryTable_ = false;
-    std::string filename_;  // of the record being written, kept for its capacity
+    // Kept for their capacity: of the row being taken, and of the row being prepared, on the
+    // parser's thread.
+    std::string filename_;
     FileHashTexts hashes_;
+    std::string line_;
+    std::string preparedFilename_;
 };
 
 }  // namespace vorlat

@@ -47,7 +47,7 @@ void RowPipeline::OnRow(const std::vector<SqlValue>& slots) {
         handler_.TakeRow(target_, slots);
         return;
     }
-    filling_->Add(target_, slots);
+    filling_->Add(target_, [&](std::string& out) { handler_.PrepareRow(target_, slots, out); });
     if (filling_->Full()) Send();
 }
 
@@ -103,14 +103,11 @@ void RowPipeline::TakeBatches() {
         }
         changed_.notify_all();
         try {
-            batch->ForEachRow(
-                takenSlots_,
-                [this](int target, const std::vector<SqlValue>& slots, bool near) {
-                    handler_.Foresee(target, slots, near);
-                },
-                [this](int target, const std::vector<SqlValue>& slots) {
-                    handler_.TakeRow(target, slots);
-                });
+            batch->ForEachRow([this](int target, std::string_view prepared,
+                                     bool near) { handler_.Foresee(target, prepared, near); },
+                              [this](int target, std::string_view prepared) {
+                                  handler_.TakePreparedRow(target, prepared);
+                              });
             batch->Clear();
         } catch (...) {
             std::lock_guard lock(mutex_);

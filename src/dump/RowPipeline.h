@@ -15,9 +15,9 @@
 #include "dump/TableRowHandler.h"
 
 // The parser's events handed to a TableRowHandler, the rows on a second thread when asked: the
-// parse goes on while the rows before are joined and written. The rows wait in a few batches
-// of bounded size; a row too long for a batch is taken where it comes, once the thread has taken
-// every row before it, so that it is never copied.
+// parse goes on while the rows before are joined and written. The rows wait, prepared, in a few
+// batches of bounded size; a row too long for a batch is taken as it is where it comes, once the
+// thread has taken every row before it, so that it is never copied.
 namespace vorlat {
 
 class RowPipeline final : public SqlDumpHandler {
@@ -46,7 +46,6 @@ private:
     TableRowHandler& handler_;
     int target_ = -1;
     std::unique_ptr<RowBatch> filling_;
-    std::vector<SqlValue> takenSlots_;  // the thread's own
 
     std::mutex mutex_;
     std::condition_variable changed_;

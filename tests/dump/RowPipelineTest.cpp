@@ -11,7 +11,8 @@ using namespace vorlat;
 
 namespace {
 
-// Writes down every row it takes as "target:value|value…"; fails at the row failAt, if any.
+// Writes down every row it takes as "target:value|value…", prepared so or taken as it is; fails
+// at the row failAt, if any.
 class RowLog final : public TableRowHandler {
 public:
     std::vector<std::string> rows;
@@ -26,11 +27,18 @@ public:
         plan.slotCount = int(columns.size());
         return plan;
     }
+    void PrepareRow(int target, const std::vector<SqlValue>& slots, std::string& out) override {
+        out += Line(target, slots);
+    }
+    void TakePreparedRow(int, std::string_view prepared) override { Take(std::string(prepared)); }
     void TakeRow(int target, const std::vector<SqlValue>& slots) override {
-        if (failAt && rows.size() == *failAt) throw PlatformError("row failed");
-        rows.push_back(Line(target, slots));
+        Take(Line(target, slots));
     }
 
+    void Take(std::string line) {
+        if (failAt && rows.size() == *failAt) throw PlatformError("row failed");
+        rows.push_back(std::move(line));
+    }
     static std::string Line(int target, const std::vector<SqlValue>& slots) {
         std::string line = std::to_string(target) + ":";
         for (const SqlValue& slot : slots)
