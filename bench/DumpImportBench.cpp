@@ -5,10 +5,10 @@
 //
 // Each round imports the .sql and its .gz and runs the baselines beside them: `wc -l` over the
 // .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system) and, since the import
-// reads on a second core, wall-clock seconds beside them. The peak memory of
-// an import of the .sql is measured in a child process. Exits 2 when a median ratio misses its
-// target: the .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under
-// 100 MB plus 64 bytes per hashes row.
+// works on a second core, wall-clock seconds beside them. The peak memory of an import of the
+// .sql is measured in a child process. Exits 2 when a median CPU ratio misses its target: the
+// .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under 100 MB plus 64
+// bytes per hashes row.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -255,6 +255,36 @@ double ImportPeakMiB(const std::string& dump, const std::string& folder) {
     return grown;
 }
 
+// The times of the rounds, of one kind (CPU or wall), and the import's ratios to its baseline.
+struct Series {
+    explicit Series(const char* kindName) : kind(kindName) {}
+
+    const char* kind;
+    std::vector<double> wc, sql, gzip, gz, sqlRatios, gzRatios;
+
+    void Add(double wcTime, double sqlTime, double gzipTime, double gzTime) {
+        wc.push_back(wcTime);
+        sql.push_back(sqlTime);
+        gzip.push_back(gzipTime);
+        gz.push_back(gzTime);
+        sqlRatios.push_back(sqlTime / wcTime);
+        gzRatios.push_back(gzTime / gzipTime);
+    }
+    void PrintLast() const {
+        std::printf(
+            "  %-4s wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
+            "import .gz %.3f s (%.2fx)\n",
+            kind, wc.back(), sql.back(), sqlRatios.back(), gzip.back(), gz.back(), gzRatios.back());
+    }
+    void PrintMedians() const {
+        std::printf(
+            "median %s s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f; "
+            ".sql / wc -l %.2f, .gz / gzip -dc | wc -l %.2f\n",
+            kind, Median(wc), Median(sql), Median(gzip), Median(gz), Median(sqlRatios),
+            Median(gzRatios));
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -290,48 +320,27 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    std::vector<double> sqlRatios, gzRatios, wcTimes, sqlTimes, gzipTimes, gzTimes;
-    std::vector<double> sqlWallRatios, gzWallRatios, wcWalls, sqlWalls, gzipWalls, gzWalls;
+    Series cpu("CPU"), wall("wall");
     for (int round = 0; round <= repeat; ++round) {
         const auto wc = vorlat::bench::RunForTimes({"wc", "-l", sql});
         const auto fromSql = ImportTimes(sql, base + "/csv");
         const auto gzip = vorlat::bench::RunForTimes({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
         const auto fromGz = ImportTimes(gz, base + "/csv");
         if (round == 0) continue;  // warms the caches
-        wcTimes.push_back(wc.cpu);
-        sqlTimes.push_back(fromSql.cpu);
-        gzipTimes.push_back(gzip.cpu);
-        gzTimes.push_back(fromGz.cpu);
-        sqlRatios.push_back(fromSql.cpu / wc.cpu);
-        gzRatios.push_back(fromGz.cpu / gzip.cpu);
-        wcWalls.push_back(wc.wall);
-        sqlWalls.push_back(fromSql.wall);
-        gzipWalls.push_back(gzip.wall);
-        gzWalls.push_back(fromGz.wall);
-        sqlWallRatios.push_back(fromSql.wall / wc.wall);
-        gzWallRatios.push_back(fromGz.wall / gzip.wall);
-        std::printf(
-            "round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
-            "import .gz %.3f s (%.2fx)\n",
-            round, wc.cpu, fromSql.cpu, fromSql.cpu / wc.cpu, gzip.cpu, fromGz.cpu,
-            fromGz.cpu / gzip.cpu);
-        std::printf(
-            "   wall: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
-            "import .gz %.3f s (%.2fx)\n",
-            wc.wall, fromSql.wall, fromSql.wall / wc.wall, gzip.wall, fromGz.wall,
-            fromGz.wall / gzip.wall);
+        cpu.Add(wc.cpu, fromSql.cpu, gzip.cpu, fromGz.cpu);
+        wall.Add(wc.wall, fromSql.wall, gzip.wall, fromGz.wall);
+        std::printf("round %d:\n", round);
+        cpu.PrintLast();
+        wall.PrintLast();
     }
     fs::remove_all(base + "/csv");
 
-    const double sqlRatio = Median(sqlRatios), gzRatio = Median(gzRatios);
-    std::printf("median CPU s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
-                Median(wcTimes), Median(sqlTimes), Median(gzipTimes), Median(gzTimes));
-    std::printf("median wall s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
-                Median(wcWalls), Median(sqlWalls), Median(gzipWalls), Median(gzWalls));
-    std::printf(".sql / wc -l: CPU %.2f (target 5), wall %.2f\n", sqlRatio,
-                Median(sqlWallRatios));
-    std::printf(".gz / gzip -dc | wc -l: CPU %.2f (target 1.5), wall %.2f\n", gzRatio,
-                Median(gzWallRatios));
+    cpu.PrintMedians();
+    wall.PrintMedians();
+    const double sqlRatio = Median(cpu.sqlRatios), gzRatio = Median(cpu.gzRatios);
+    std::printf(
+        "targets: .sql within 5x wc -l (CPU), towards 7x on 2 cores (wall); .gz within "
+        "1.5x gzip -dc | wc -l (CPU)\n");
     std::printf("peak growth of an import: %.1f MiB (limit %.1f MiB)\n", peak, peakLimit);
     return sqlRatio <= 5 && gzRatio <= 1.5 && peak <= peakLimit ? 0 : 2;
 }
