@@ -2,6 +2,7 @@
 // and joined on the other, rows taken as they are, and rows joined again at the end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -58,6 +59,18 @@ std::string Hashes(const std::string& table, int count) {
     return text + ";\n";
 }
 
+// Sets VORLAT_THREADS, or removes it for an empty value.
+void SetThreads(const std::string& value) {
+#ifdef _WIN32
+    _putenv_s("VORLAT_THREADS", value.c_str());
+#else
+    if (value.empty())
+        unsetenv("VORLAT_THREADS");
+    else
+        setenv("VORLAT_THREADS", value.c_str(), 1);
+#endif
+}
+
 struct Outcome {
     std::vector<std::string> log;
     std::map<std::string, std::string> files;  // by name
@@ -65,7 +78,9 @@ struct Outcome {
 
 // Imports with VORLAT_THREADS set to threads; the progress sink is called on this thread only.
 Outcome ImportWith(const char* threads, const std::string& dump, const std::string& folder) {
-    setenv("VORLAT_THREADS", threads, 1);
+    const char* asked = std::getenv("VORLAT_THREADS");
+    const std::string before = asked ? asked : "";
+    SetThreads(threads);
     RecordingProgress progress;
     const std::thread::id caller = std::this_thread::get_id();
     bool elsewhere = false;
@@ -73,7 +88,7 @@ Outcome ImportWith(const char* threads, const std::string& dump, const std::stri
     RecordingLog log;
     bool stop = false;
     EXPECT_TRUE(ImportDump({FilePath(dump), FilePath(folder)}, log, stop));
-    unsetenv("VORLAT_THREADS");
+    SetThreads(before);
     EXPECT_FALSE(elsewhere);
     Outcome outcome{log.Utf8Lines(), {}};
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder)))
