@@ -8,6 +8,10 @@
 set -euo pipefail
 setup=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
+# Every step on one virtual display, as a user installs: a Wine desktop first started without a
+# display (by the silent installer) stays without one, and the program started later in the same
+# prefix then runs with no window to show.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
 # The prefix's own server goes before its folder.
