@@ -76,4 +76,5 @@ fi
 WINEDLLOVERRIDES="mscoree,mshtml=" xvfb-run -a /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
     true
 /usr/lib/wine/wineserver -w
-LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600
+# Two at a time: a program's start under Wine costs seconds of waiting, not of work.
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600 -j2
