@@ -33,23 +33,9 @@ void AddGlobalOptions(CLI::App& program, GlobalArguments& global) {
     program.fallthrough();
 }
 
-// The help of the deepest subcommand given, for a usage error.
-const CLI::App& GivenCommand(const CLI::App& program) {
-    const CLI::App* command = &program;
-    for (bool deeper = true; deeper;) {
-        deeper = false;
-        for (const CLI::App* sub : command->get_subcommands())
-            if (sub->parsed()) {
-                command = sub;
-                deeper = true;
-                break;
-            }
-    }
-    return *command;
-}
-
+// The message and the help of the subcommand given.
 int UsageFailure(const CLI::App& program, const std::string& message) {
-    WriteUtf8(stderr, "vorlat-cli: " + message + "\n\n" + GivenCommand(program).help());
+    WriteUtf8(stderr, "vorlat-cli: " + message + "\n\n" + program.help());
     return kExitUsage;
 }
 

@@ -36,7 +36,8 @@ void CatchInterrupt() {
 #else
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
-    action.sa_flags = SA_RESETHAND;  // the second one ends the program
+    // A read in progress goes on; the second Ctrl+C ends the program.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
 #endif
