@@ -46,7 +46,7 @@ Subcommand AddAuditCommand(CLI::App& program) {
         if (session.settings)
             options.cacheFile = session.settings->folder / "CollectionMd5Cache.txt";
         AuditResult result;
-        RunCollectionAudit(options, result, session.log, session.stopRequested);
+        RunCollectionAudit(options, result, session.context);
         if (result.stopped) return false;
         if (arguments->reportOption->count() > 0)
             WriteAuditReport(result, ArgumentPath(arguments->report));

@@ -74,13 +74,9 @@ int RunCli(const std::vector<std::string>& arguments) {
     StderrProgress progress(global.quiet ? ProgressMode::None : mode, stopRequested);
     StreamLog log(stderr, global.quiet, &progress);
     StreamLog results(stdout, false, &progress);
-    SetProgressSink(&progress);
-    struct Uninstall {
-        ~Uninstall() { SetProgressSink(nullptr); }
-    } uninstall;
     CatchInterrupt();
     try {
-        CliSession session{log, results, stopRequested, std::nullopt};
+        CliSession session{{log, stopRequested, &progress}, results, std::nullopt};
         if (global.settingsOption->count() > 0)
             session.settings = ReadWindowSettings(ArgumentPath(global.settings));
         for (const Subcommand& subcommand : subcommands) {

@@ -7,15 +7,16 @@
 #include "cli/WindowSettings.h"
 #include "platform/FilePath.h"
 #include "platform/LogSink.h"
+#include "platform/OperationContext.h"
 
 namespace vorlat::cli {
 
-// What a subcommand runs with: the log, the results, the stop flag Ctrl+C sets, and the
-// window's settings when --settings named them.
+// What a subcommand runs with: the commands' context (the log on standard error, the stop flag
+// Ctrl+C sets, the progress line), the results, and the window's settings when --settings named
+// them.
 struct CliSession {
-    LogSink& log;      // standard error
+    OperationContext context;
     LogSink& results;  // standard output
-    bool& stopRequested;
     std::optional<WindowSettings> settings;
 
     // Where the window would keep its work files: beside the settings, else the current folder.

@@ -38,8 +38,8 @@ Subcommand AddDownloadListCommand(CLI::App& program) {
             RequiredText(arguments->outOption, arguments->out, defaults.EditNameFileZadan);
         options.url = TextOption(arguments->urlOption, arguments->url, defaults.EditURL);
         options.aria2Options = arguments->aria2 || defaults.CkBoxAria2;
-        BuildDownloadList(options, session.log, session.stopRequested);
-        return !session.stopRequested;
+        BuildDownloadList(options, session.context);
+        return !session.context.StopRequested();
     };
     return {command, run};
 }

@@ -35,7 +35,7 @@ Subcommand AddImportDumpCommand(CLI::App& program) {
             arguments->folderOption->count() > 0
                 ? ArgumentPath(arguments->folder)
                 : FilePath(RequiredText(arguments->folderOption, {}, defaults.EditDirCSV));
-        return ImportDump(options, session.log, session.stopRequested);
+        return ImportDump(options, session.context);
     };
     return {command, run};
 }

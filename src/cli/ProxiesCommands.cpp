@@ -41,7 +41,7 @@ Subcommand AddIntegrate(CLI::App& proxies) {
     arguments->AddTo(*command, true, true);
     return {command, [arguments](CliSession& session) {
                 IntegrateProxyList(arguments->Queue(session), arguments->Proxies(session),
-                                   session.log);
+                                   session.context.Log());
                 return true;
             }};
 }
@@ -71,7 +71,7 @@ Subcommand AddUnique(CLI::App& proxies) {
                 const std::string queue = TextOption(arguments->queueOption, arguments->queue,
                                                      Defaults(session).EditFileNameWjr);
                 UniqueProxyFile(FilePath(arguments->Proxies(session)), FilePath(queue),
-                                session.log);
+                                session.context.Log());
                 return true;
             }};
 }
@@ -85,7 +85,7 @@ Subcommand AddGood(CLI::App& proxies) {
     arguments->AddTo(*command, true, false);
     return {command, [arguments](CliSession& session) {
                 FindGoodProxiesInQueue(arguments->Queue(session), session.WorkFolder(),
-                                       session.log);
+                                       session.context.Log());
                 return true;
             }};
 }
@@ -127,9 +127,8 @@ Subcommand AddTest(CLI::App& proxies) {
                 setup.test.workFolder = session.WorkFolder();
                 setup.atOnce = arguments->atOnce;
                 setup.readChoice = [choice] { return choice; };
-                RunProxyTest(arguments->files.Proxies(session), setup, session.log,
-                             session.stopRequested);
-                return !session.stopRequested;
+                RunProxyTest(arguments->files.Proxies(session), setup, session.context);
+                return !session.context.StopRequested();
             }};
 }
 

@@ -48,9 +48,11 @@ Subcommand AddSearchCommand(CLI::App& program) {
         ->check(CLI::IsMember({"text", "csv", "json"}));
     const auto run = [arguments](CliSession& session) {
         CatalogLists catalog;
-        LoadCatalog(arguments->catalogue.Resolve(session), catalog, session.log,
-                    session.stopRequested);
-        if (session.stopRequested) return false;
+        LoadCatalog(arguments->catalogue.Resolve(session), catalog, session.context);
+        if (session.context.StopRequested()) return false;
+        // The search and its filter take no context yet: their status texts go to the
+        // installed sink.
+        const ProgressScope progress(session.context);
         ResultRows rows(catalog);
         SearchCatalog(catalog, ArgumentText(arguments->expression), rows);
         if (arguments->withFiles || arguments->withoutFiles) {
@@ -60,7 +62,7 @@ Subcommand AddSearchCommand(CLI::App& program) {
         }
         WriteUtf8(stdout, FormatHits(rows, arguments->format));
         std::fflush(stdout);
-        session.log.AddUtf8("найдено " + std::to_string(rows.Size()));
+        session.context.Log().AddUtf8("найдено " + std::to_string(rows.Size()));
         return true;
     };
     return {command, run};

@@ -108,7 +108,7 @@ std::string SearchHits(const CatalogFileOptions& catalogue, const std::string& e
                        const std::vector<std::string>* roots, RecordingLog& log) {
     CatalogLists catalog;
     bool stop = false;
-    LoadCatalog(catalogue, catalog, log, stop);
+    LoadCatalog(catalogue, catalog, {log, stop});
     ResultRows rows(catalog);
     SearchCatalog(catalog, Utf8ToCp1251(expression), rows);
     if (roots) FilterByLocalFiles(true, *roots, rows);
@@ -140,7 +140,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
           "--out", "{}/Список.txt"},
          [](const CliExamples& e, RecordingLog& log) {
              bool stop = false;
-             BuildDownloadList(ListOptions(e), log, stop);
+             BuildDownloadList(ListOptions(e), {log, stop});
              return std::string();
          },
          {"Список.txt"}},
@@ -155,7 +155,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
              options.requireFilename = false;
              options.url = "http://mirror.example/get?md5=";
              bool stop = false;
-             BuildDownloadList(options, log, stop);
+             BuildDownloadList(options, {log, stop});
              return std::string();
          },
          {"Список.txt"}},
@@ -173,7 +173,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
              options.outputPath = values.EditNameFileZadan;
              options.aria2Options = values.CkBoxAria2;
              bool stop = false;
-             BuildDownloadList(options, log, stop);
+             BuildDownloadList(options, {log, stop});
              return std::string();
          },
          {"examples/download-list.txt"}},
@@ -181,7 +181,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
          {"import-dump", "{}/Дамп/libgen.sql", "--to", "{}/examples/catalogue"},
          [](const CliExamples& e, RecordingLog& log) {
              bool stop = false;
-             ImportDump({e.File("Дамп/libgen.sql"), e.File("examples/catalogue")}, log, stop);
+             ImportDump({e.File("Дамп/libgen.sql"), e.File("examples/catalogue")}, {log, stop});
              return std::string();
          },
          {"examples/catalogue"}},
@@ -196,7 +196,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
              options.checkMd5 = true;
              AuditResult result;
              bool stop = false;
-             RunCollectionAudit(options, result, log, stop);
+             RunCollectionAudit(options, result, {log, stop});
              WriteAuditReport(result, e.File("Отчёт.csv"));
              return std::string();
          },
@@ -214,7 +214,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
              options.cacheFile = e.File("settings/CollectionMd5Cache.txt");
              AuditResult result;
              bool stop = false;
-             RunCollectionAudit(options, result, log, stop);
+             RunCollectionAudit(options, result, {log, stop});
              return std::string();
          },
          {"examples/hashes/CollectionHeld.xml"}},
@@ -297,7 +297,7 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
                  return choice;
              };
              bool stop = false;
-             RunProxyTest(e.Text("Прокси.txt"), setup, log, stop);
+             RunProxyTest(e.Text("Прокси.txt"), setup, {log, stop});
              return std::string();
          },
          {"WorkingProxy.txt", "settings"}},

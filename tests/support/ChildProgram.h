@@ -43,7 +43,9 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
 
     bool Started() const { return pid_ != 0; }
-    void Signal(int signal) const { kill(pid_, signal); }
+    void Signal(int signal) const {
+        if (pid_ != 0) kill(pid_, signal);
+    }
     // The exit status; 128 plus the signal for a program a signal ended; -1 when none started.
     int Wait() {
         if (pid_ == 0) return -1;
