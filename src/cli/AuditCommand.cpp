@@ -25,8 +25,7 @@ Subcommand AddAuditCommand(CLI::App& program) {
         "Check the root folders against the catalogue and write CollectionHeld.xml "
         "into the hash folder");
     arguments->catalogue.AddTo(*command, false);
-    arguments->rootsOption = command->add_option(
-        "--roots", arguments->roots, "the library's root folders (RootLG.txt beside --settings)");
+    arguments->rootsOption = AddRootsOption(*command, arguments->roots);
     arguments->hashesOption = command->add_option(
         "--hashes", arguments->hashes, "the hash folder CollectionHeld.xml goes to (EditDirTTH)");
     command->add_flag("--md5", arguments->md5, "check the MD5 of every file's content");

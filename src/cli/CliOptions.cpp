@@ -31,6 +31,11 @@ bool SwitchOption(const CLI::Option* option, const std::string& given, bool sett
     return option->count() > 0 ? given == "on" : setting;
 }
 
+CLI::Option* AddRootsOption(CLI::App& command, std::vector<std::string>& roots) {
+    return command.add_option("--roots", roots,
+                              "the library's root folders (RootLG.txt beside --settings)");
+}
+
 std::vector<std::string> RootsOption(const CLI::Option* option,
                                      const std::vector<std::string>& given,
                                      const CliSession& session) {

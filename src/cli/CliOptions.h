@@ -20,7 +20,9 @@ std::string RequiredText(const CLI::Option* option, const std::string& given,
                          const std::string& setting);
 // An "on"/"off" option, else the window's check box.
 bool SwitchOption(const CLI::Option* option, const std::string& given, bool setting);
-// Folders as given, else the window's root list.
+// --roots, the library's root folders, and what it resolves to: the folders as given, else the
+// window's root list.
+CLI::Option* AddRootsOption(CLI::App& command, std::vector<std::string>& roots);
 std::vector<std::string> RootsOption(const CLI::Option* option,
                                      const std::vector<std::string>& given,
                                      const CliSession& session);

@@ -34,8 +34,7 @@ Subcommand AddSearchCommand(CLI::App& program) {
         ->add_flag("--only-without-files", arguments->withoutFiles,
                    "keep the hits whose file is in no root folder")
         ->excludes(withFiles);
-    arguments->rootsOption = command->add_option(
-        "--roots", arguments->roots, "the library's root folders (RootLG.txt beside --settings)");
+    arguments->rootsOption = AddRootsOption(*command, arguments->roots);
     command
         ->add_option_function<std::string>(
             "--format",
