@@ -26,7 +26,7 @@ void AddGlobalOptions(CLI::App& program, GlobalArguments& global) {
     global.settingsOption = program.add_option(
         "--settings", global.settings,
         "the window's OpsVorlat.txt (with RootLG.txt beside it) for the defaults");
-    program.add_flag("-q,--quiet", global.quiet, "no log lines on standard error");
+    program.add_flag("-q,--quiet", global.quiet, "no log lines and no progress on standard error");
     program.add_flag("--progress", global.progress,
                      "progress on standard error every 10 s even when it is not a terminal");
     // The options of the program are taken after a subcommand too.
