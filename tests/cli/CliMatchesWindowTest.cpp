@@ -2,6 +2,7 @@
 // options the handler fills, on the same example data: the files written, the log and the
 // results must be the same bytes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -325,6 +326,53 @@ TEST(CliMatchesWindow, EverySubcommandWritesWhatTheWindowsCommandWrites) {
         EXPECT_EQ(run.err, Lines(log.Utf8Lines()));
         for (std::size_t i = 0; i < c.outputs.size(); ++i)
             EXPECT_EQ(Written(examples, c.outputs[i]), windowFiles[i]) << c.outputs[i];
+    }
+}
+
+// CSV and JSON read back by Python's own readers: every hit with the texts of the window's five
+// views, quotes, commas and Cyrillic included.
+TEST(CliMatchesWindow, CsvAndJsonCarryTheFiveViewsOfEveryHit) {
+    if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "no python3 to read them back";
+    CliExamples examples;
+    CatalogFileOptions catalogue;
+    catalogue.csvFolder = examples.Text("examples/catalogue");
+    CatalogLists catalog;
+    RecordingLog log;
+    bool stop = false;
+    LoadCatalog(catalogue, catalog, {log, stop});
+    ResultRows rows(catalog);
+    SearchCatalog(catalog, Utf8ToCp1251("algebra"), rows);
+    std::string expected;
+    for (std::size_t row = 0; row < rows.Size(); ++row)
+        for (int column = 0; column < kResultColumnCount; ++column)
+            expected += Cp1251ToUtf8(rows.Text(row, static_cast<ResultColumn>(column))) +
+                        (column + 1 < kResultColumnCount ? "|" : "\n");
+    ASSERT_NE(expected.find('"'), std::string::npos) << "the fixture should hold a quote";
+
+    const std::map<std::string, std::string> readers = {
+        {"csv",
+         "import csv, sys\n"
+         "for r in csv.DictReader(sys.stdin):\n"
+         "    print('|'.join(r[k] for k in ('title', 'filename', 'md5', 'tth', 'size')))\n"},
+        {"json",
+         "import json, sys\n"
+         "for r in json.load(sys.stdin):\n"
+         "    print('|'.join(r[k] for k in ('title', 'filename', 'md5', 'tth', 'size')))\n"},
+    };
+    for (const auto& [format, reader] : readers) {
+        SCOPED_TRACE(format);
+        const ProgramRun search =
+            RunProgram({VORLAT_CLI, "search", "algebra", "--catalogue",
+                        examples.Utf8("examples/catalogue"), "--format", format, "--quiet"});
+        ASSERT_EQ(search.status, 0) << search.err;
+        examples.Add("hits." + format, search.out);
+        const ProgramRun read = RunProgram(
+            {"/usr/bin/python3", "-c",
+             "import sys; sys.stdin = open(sys.argv[1], encoding='utf-8', newline=''); " +
+                 std::string("exec(sys.argv[2])"),
+             examples.Utf8("hits." + format), reader});
+        ASSERT_EQ(read.status, 0) << read.err;
+        EXPECT_EQ(read.out, expected);
     }
 }
 
