@@ -1,5 +1,6 @@
 #include "cli/StderrProgress.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -52,10 +53,10 @@ void StderrProgress::EndFraction() {
 }
 
 void StderrProgress::ClearLine() {
-    if (mode_ != ProgressMode::Terminal || !lineShown_) return;
-    std::fputs("\r\033[K", stderr);
+    if (mode_ != ProgressMode::Terminal || shownLength_ == 0) return;
+    std::fputs(("\r" + std::string(shownLength_, ' ') + "\r").c_str(), stderr);
     std::fflush(stderr);
-    lineShown_ = false;
+    shownLength_ = 0;
 }
 
 std::string StderrProgress::Line() const {
@@ -80,9 +81,12 @@ void StderrProgress::Update() {
     changed_ = false;
     const std::string line = Line();
     if (mode_ == ProgressMode::Terminal) {
-        std::fputs("\r\033[K", stderr);
-        WriteCp1251(stderr, line);
-        lineShown_ = true;
+        // Blanks over what a longer line left, rather than an escape sequence a Windows console
+        // may not take; a 1251 character is one column.
+        WriteCp1251(
+            stderr,
+            "\r" + line + std::string(shownLength_ - std::min(shownLength_, line.size()), ' '));
+        shownLength_ = std::max<std::size_t>(line.size(), 1);
     } else {
         WriteCp1251(stderr, line + "\n");
     }

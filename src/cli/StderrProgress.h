@@ -46,7 +46,7 @@ private:
     bool& stopRequested_;
     std::string text_;
     std::string counter_;
-    bool lineShown_ = false;
+    std::size_t shownLength_ = 0;  // columns of the redrawn line on screen
     bool changed_ = false;
     std::chrono::steady_clock::time_point lastLine_{};
     std::uint64_t phaseDone_ = 0;

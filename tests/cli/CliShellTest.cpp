@@ -16,7 +16,9 @@ using namespace vorlat;
 using namespace vorlat::test;
 
 #ifndef _WIN32
+#include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,6 +97,34 @@ TEST(CliShell, QuietDropsTheLogAndProgressAddsLinesWithoutATerminal) {
     EXPECT_EQ(quietRun.out, plain.out);
     EXPECT_NE(progressRun.err.find(loading), std::string::npos) << progressRun.err;
     EXPECT_EQ(progressRun.out, plain.out);
+}
+
+// On a terminal the progress is one line redrawn in place and taken away before a log line.
+TEST(CliShell, OnATerminalProgressIsOneLineRedrawn) {
+    CliExamples examples;
+    const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0);
+    ASSERT_EQ(grantpt(terminal), 0);
+    ASSERT_EQ(unlockpt(terminal), 0);
+    ChildProgram search(
+        Cli({"search", "algebra", "--catalogue", examples.Utf8("examples/catalogue")}),
+        ptsname(terminal));
+    ASSERT_EQ(search.Wait(), 0);
+    std::string shown;
+    char buffer[4096];
+    pollfd ready{terminal, POLLIN, 0};
+    while (poll(&ready, 1, 200) > 0) {
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    const std::string loading = "\r Загрузка в память данных ...";
+    const std::size_t at = shown.find(loading);
+    ASSERT_NE(at, std::string::npos) << shown;
+    // Not a line of its own: the next thing written begins on the same line, at its start.
+    EXPECT_EQ(shown.at(at + loading.size()), '\r') << shown;
+    EXPECT_NE(shown.find("\rнайдено 45\r\n"), std::string::npos) << shown;
 }
 
 // Everything in a folder and below: the names and the bytes of each file.

@@ -19,7 +19,9 @@ namespace vorlat::test {
 
 class ChildProgram {
 public:
-    explicit ChildProgram(const std::vector<std::string>& arguments) {
+    // errorFile, when given, takes standard error in place of the kept file (a terminal's).
+    explicit ChildProgram(const std::vector<std::string>& arguments,
+                          const std::string& errorFile = {}) {
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
@@ -29,8 +31,9 @@ public:
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 1, outputs_.File("out").c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, outputs_.File("err").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(
+            &actions, 2, errorFile.empty() ? outputs_.File("err").c_str() : errorFile.c_str(),
+            O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
     }
