@@ -223,7 +223,7 @@ double ImportCpuSeconds(const std::string& dump, const std::string& folder) {
     vorlat::bench::QuietLog log;
     bool stop = false;
     const double before = vorlat::bench::ProcessCpuSeconds();
-    if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, log, stop))
+    if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, {log, stop}))
         std::exit(1);
     return vorlat::bench::ProcessCpuSeconds() - before;
 }

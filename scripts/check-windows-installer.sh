@@ -29,7 +29,7 @@ mkdir -p "$work/programs"
 $wine "$setup" /S "/D=$($wine winepath -w "$folder" 2>/dev/null | tr -d '\r')"
 /usr/lib/wine/wineserver -w
 
-for file in vorlat.exe Qt6Core.dll libcurl.dll platforms/qwindows.dll Uninstall.exe; do
+for file in vorlat.exe vorlat-cli.exe Qt6Core.dll libcurl.dll platforms/qwindows.dll Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 menu=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Vorlat/Vorlat.lnk' | head -n 1)

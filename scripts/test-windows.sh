@@ -20,7 +20,7 @@ archive_libs=/opt/archive-libs-mingw
 
 bash scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest \
     locales xz-utils fonts-dejavu-core qt6-base-dev qt6-base-dev-tools xvfb xauth librsvg2-bin \
-    python3 nsis x11-utils
+    python3 nsis x11-utils libcli11-dev
 
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
     sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
