@@ -16,6 +16,7 @@ bash "$(dirname "$0")/wine-start-and-close.sh" "$work/vorlat/vorlat.exe"
 for file in OpsVorlat.txt RootLG.txt MirrorLG.txt; do
     [ -f "$work/vorlat/$file" ] || { echo "no $file written beside vorlat.exe"; exit 1; }
 done
-/usr/lib/wine/wine64 "$work/vorlat/vorlat-cli.exe" --help | grep -q "Usage: vorlat-cli" ||
-    { echo "vorlat-cli.exe did not run from the zip"; exit 1; }
+# Read whole first: a grep that stops at the first match must not cut the program's output short.
+help=$(/usr/lib/wine/wine64 "$work/vorlat/vorlat-cli.exe" --help) || true
+grep -q "Usage: vorlat-cli" <<<"$help" || { echo "vorlat-cli.exe did not run from the zip"; exit 1; }
 echo "vorlat.exe came up under Wine and wrote its settings at exit; vorlat-cli.exe runs"
