@@ -46,7 +46,7 @@ double PeakGrowth(const std::string& folder, bool& ok) {
     vorlat::bench::QuietLog log;
     bool stop = false;
     const long before = PeakKilobytes();
-    vorlat::BuildDownloadList(options, log, stop);
+    vorlat::BuildDownloadList(options, {log, stop});
     ok = std::filesystem::file_size(options.outputPath) > 0;
     return (PeakKilobytes() - before) / 1024.0;
 }

@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
     };
     const auto audit = [&](const vorlat::AuditOptions& o) {
         vorlat::AuditResult result;
-        vorlat::RunCollectionAudit(o, result, log, stop);
+        vorlat::RunCollectionAudit(o, result, {log, stop});
     };
     const auto load = [&] {
         vorlat::CatalogFileOptions o;

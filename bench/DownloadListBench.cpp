@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
          }},
         {"BuildDownloadList, whole run", release,
          [&] {
-             vorlat::BuildDownloadList(options, log, stop);
+             vorlat::BuildDownloadList(options, {log, stop});
              return 0.0;
          }},
     };

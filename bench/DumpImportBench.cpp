@@ -225,7 +225,7 @@ vorlat::bench::RunTimes ImportTimes(const std::string& dump, const std::string& 
     bool stop = false;
     const double cpu = vorlat::bench::ProcessCpuSeconds();
     const double wall = vorlat::bench::WallSeconds();
-    if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, log, stop))
+    if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, {log, stop}))
         std::exit(1);
     return {vorlat::bench::ProcessCpuSeconds() - cpu, vorlat::bench::WallSeconds() - wall};
 }

@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         CountingLog log;
         bool stop = false;
         auto start = Clock::now();
-        vorlat::BuildDownloadList(options, log, stop);
+        vorlat::BuildDownloadList(options, {log, stop});
         const double coreSeconds = Seconds(start);
         lines = log.lines;
         vorlat::SetProgressSink(windowSink);

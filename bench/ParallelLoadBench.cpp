@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         options.threads = static_cast<std::size_t>(threads);
         vorlat::CatalogLists catalog;
         const std::size_t before = ResidentBytes();
-        vorlat::LoadCatalog(options, catalog, log, stop);
+        vorlat::LoadCatalog(options, catalog, {log, stop});
         added = ResidentBytes() - before;
         records = catalog.Count();
         for (const vorlat::TextColumn* column :
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             options.csvFolder = csvFolder;
             options.threads = n;
             vorlat::CatalogLists catalog;
-            vorlat::LoadCatalog(options, catalog, log, stop);
+            vorlat::LoadCatalog(options, catalog, {log, stop});
             return 0.0;
         };
     };

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
         const double cpuBefore = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
-        RunProxyTest(list, setup, log, stop);
+        RunProxyTest(list, setup, {log, stop});
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double cpu = ThreadCpuSeconds() - cpuBefore;

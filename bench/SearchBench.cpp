@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     if (profileLoads > 0) {
         for (int i = 0; i < profileLoads; ++i) {
             vorlat::CatalogLists catalog;
-            const double cpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, log, stop); });
+            const double cpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, {log, stop}); });
             std::printf("load %.3f s CPU\n", cpu);
             for (const vorlat::TextColumn* c :
                  {&catalog.LgTitles, &catalog.LgFileNames, &catalog.LgMD5s, &catalog.LgTTHs,
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     {
         const double before = ResidentMegabytes();
         vorlat::CatalogLists catalog;
-        vorlat::LoadCatalog(options, catalog, log, stop);
+        vorlat::LoadCatalog(options, catalog, {log, stop});
         addedMegabytes = ResidentMegabytes() - before;
         for (const vorlat::TextColumn* c :
              {&catalog.LgTitles, &catalog.LgFileNames, &catalog.LgMD5s, &catalog.LgTTHs,
@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < repeat; ++round) {
         const double wcCpu = RunForCpuSeconds(wc);
         vorlat::CatalogLists catalog;
-        const double loadCpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, log, stop); });
+        const double loadCpu = CpuOf([&] { vorlat::LoadCatalog(options, catalog, {log, stop}); });
         wcTimes.push_back(wcCpu);
         loadTimes.push_back(loadCpu);
         loadRatios.push_back(loadCpu / wcCpu);
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 
     // The searches, on one loaded catalogue.
     vorlat::CatalogLists catalog;
-    vorlat::LoadCatalog(options, catalog, log, stop);
+    vorlat::LoadCatalog(options, catalog, {log, stop});
     const std::string texts = data + "/search-texts.txt";
     const std::string tsv = data + "/search-records.tsv";
     const std::string database = data + "/search.db";

@@ -78,7 +78,7 @@ void Import(const std::string& dumpName, std::string_view bytes) {
     try {
         const DumpImportOptions options{FilePath::FromNative(parent / dumpName),
                                         FilePath::FromNative(csv)};
-        if (!ImportDump(options, log, stop)) std::abort();
+        if (!ImportDump(options, {log, stop})) std::abort();
         if (Contents(csv).at("other_000.csv") != "keep\r\n") std::abort();
     } catch (const PlatformError&) {
         if (Contents(csv) != before) std::abort();

@@ -20,6 +20,9 @@ cleanup() {
 trap cleanup EXIT
 appstreamcli validate --no-net /usr/share/metainfo/invalid.vorlat.Vorlat.metainfo.xml
 desktop-file-validate /usr/share/applications/vorlat.desktop
+/usr/bin/vorlat-cli --help >/dev/null || { echo "the installed vorlat-cli does not run"; exit 1; }
+[ -f /usr/share/man/man1/vorlat-cli.1 ] || { echo "no manual page of vorlat-cli"; exit 1; }
+[ -f /usr/share/bash-completion/completions/vorlat-cli ] || { echo "no bash completion"; exit 1; }
 [ -f /usr/share/icons/hicolor/scalable/apps/vorlat.svg ] || { echo "no scalable icon"; exit 1; }
 for size in 48 256; do
     icon=/usr/share/icons/hicolor/${size}x${size}/apps/vorlat.png
@@ -40,4 +43,5 @@ done
 trap - EXIT
 cleanup
 [ ! -e /usr/bin/vorlat ] || { echo "vorlat still installed after removal"; exit 1; }
+[ ! -e /usr/bin/vorlat-cli ] || { echo "vorlat-cli still installed after removal"; exit 1; }
 echo "the package installed with a valid software-centre entry, started, closed with its settings written, and was removed"

@@ -23,6 +23,7 @@ LAYERS = {
     "share": 3,
     "collection": 3,
     "app": 4,
+    "cli": 4,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -8,6 +8,10 @@
 set -euo pipefail
 setup=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
+# Every step on one virtual display, as a user installs: a Wine desktop first started without a
+# display (by the silent installer) stays without one, and the program started later in the same
+# prefix then runs with no window to show.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a bash "$0" "$@"; fi
 work=$(mktemp -d)
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
 # The prefix's own server goes before its folder.
@@ -25,7 +29,7 @@ mkdir -p "$work/programs"
 $wine "$setup" /S "/D=$($wine winepath -w "$folder" 2>/dev/null | tr -d '\r')"
 /usr/lib/wine/wineserver -w
 
-for file in vorlat.exe Qt6Core.dll libcurl.dll platforms/qwindows.dll Uninstall.exe; do
+for file in vorlat.exe vorlat-cli.exe Qt6Core.dll libcurl.dll platforms/qwindows.dll Uninstall.exe; do
     [ -f "$folder/$file" ] || fail "not installed: $file"
 done
 menu=$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Vorlat/Vorlat.lnk' | head -n 1)

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libglib2.0-dev
           libgtest-dev shared-mime-info libcurl4-openssl-dev tinyproxy desktop-file-utils
           libssl-dev libsqlite3-dev libleveldb-dev libsnappy-dev libbz2-dev libexpat1-dev libarchive-dev
-          librsvg2-bin)
+          librsvg2-bin libcli11-dev)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do

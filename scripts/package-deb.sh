@@ -8,6 +8,6 @@ bash scripts/install-deps.sh
 bash scripts/install-deps.sh dpkg-dev file
 cmake -S . -B build/deb -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr
-cmake --build build/deb --target vorlat
+cmake --build build/deb --target vorlat vorlat-cli
 (cd build/deb && cpack -G DEB)
 ls build/deb/vorlat_*.deb

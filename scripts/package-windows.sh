@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the cross-built program as a zip a Windows user can unpack and run: vorlat.exe with the
-# Qt and MinGW runtime DLLs and the plugins it needs beside it. The settings files are written
+# Qt and MinGW runtime DLLs and the plugins it needs beside it, and the console program
+# vorlat-cli.exe. The settings files are written
 # beside vorlat.exe, as with any portable program. The licences of the libraries linked in
 # statically go along in licenses/ (libarchive's asks for its notice beside a binary holding it).
 # The same files also become the installer vorlat-<version>-win64-setup.exe beside the zip
@@ -11,7 +12,7 @@ build=$1 qt=$2 curl=$3 output=$4 archive_libs=${5:-/opt/archive-libs-mingw}
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/vorlat/platforms" "$stage/vorlat/styles"
-cp "$build/src/app/vorlat.exe" "$stage/vorlat/"
+cp "$build/src/app/vorlat.exe" "$build/src/cli/vorlat-cli.exe" "$stage/vorlat/"
 for dll in Qt6Core Qt6Gui Qt6Widgets libstdc++-6 libgcc_s_seh-1 libwinpthread-1; do
     cp "$qt/bin/$dll.dll" "$stage/vorlat/"
 done

@@ -20,7 +20,7 @@ archive_libs=/opt/archive-libs-mingw
 
 bash scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest \
     locales xz-utils fonts-dejavu-core qt6-base-dev qt6-base-dev-tools xvfb xauth librsvg2-bin \
-    python3 nsis
+    python3 nsis x11-utils libcli11-dev
 
 if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
     sed -i 's/^# *\(ru_RU.UTF-8 UTF-8\)/\1/' /etc/locale.gen
@@ -71,7 +71,10 @@ if [ -f "$qt_archive" ]; then
 fi
 
 # The first start of Wine makes its prefix; done once here, and waited for, not inside the
-# first test. Wine's .NET and HTML engines are not needed and not offered for installing.
-WINEDLLOVERRIDES="mscoree,mshtml=" /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 || true
+# first test. Wine's .NET and HTML engines are not needed and not offered for installing. On a
+# virtual display, so that the prefix's desktop is never set up without one.
+WINEDLLOVERRIDES="mscoree,mshtml=" xvfb-run -a /usr/lib/wine/wine64 wineboot -i >/dev/null 2>&1 ||
+    true
 /usr/lib/wine/wineserver -w
-LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600
+# Two at a time: a program's start under Wine costs seconds of waiting, not of work.
+LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8 ctest --test-dir "$build" --output-on-failure --timeout 600 -j2

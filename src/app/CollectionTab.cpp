@@ -124,7 +124,7 @@ void CollectionTab::ButtonAuditClick() {
             tab.ButtonSaveCoverage->setEnabled(tab.result_.ended);
         }
     } show{*this};
-    RunCollectionAudit(options, result_, *logSink_, window_.StopRequested);
+    RunCollectionAudit(options, result_, {*logSink_, window_.StopRequested});
 }
 
 void CollectionTab::ButtonStopAuditClick() {

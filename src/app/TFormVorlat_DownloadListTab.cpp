@@ -142,7 +142,7 @@ void TFormVorlat::ButtonImportDumpClick() {
     options.dump = FilePath(FromQt(EditDumpFile->text()));
     options.csvFolder = FilePath(FromQt(EditDirCSV->text()));
     MemoLogLog().Clear();
-    if (!ImportDump(options, MemoLogLog(), StopRequested)) return;
+    if (!ImportDump(options, {MemoLogLog(), StopRequested})) return;
     // The folder holds another catalogue now: the next search loads it. The rows point into the
     // old one, so they go with it.
     Results->ClearRows();
@@ -165,7 +165,7 @@ void TFormVorlat::ButtonStartClick() {
     options.url = FromQt(EditURL->text());
     options.outputPath = FromQt(EditNameFileZadan->text());
     options.aria2Options = CkBoxAria2->isChecked();
-    BuildDownloadList(options, MemoLogLog(), StopRequested);
+    BuildDownloadList(options, {MemoLogLog(), StopRequested});
 }
 
 void TFormVorlat::ButtonStopClick() {

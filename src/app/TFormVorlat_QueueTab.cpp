@@ -181,7 +181,7 @@ void TFormVorlat::ButtonFindGoodProxyClick() {
         choice.keyUrl = FromQt(EditKeyURL->text());
         return choice;
     };
-    RunProxyTest(FromQt(EditFileNameProxy->text()), setup, MemoLogInPrLog(), StopRequested);
+    RunProxyTest(FromQt(EditFileNameProxy->text()), setup, {MemoLogInPrLog(), StopRequested});
 }
 
 void TFormVorlat::ButtonStopFPClick() {

@@ -126,7 +126,7 @@ void TFormVorlat::LoadCatalog() {
     options.extensions = FromQt(EditExt->text());
     options.utf8ToAnsi = CBoxUtf8ToAnsi->isChecked();
     options.requireFilename = CkBoxFilename->isChecked();
-    vorlat::LoadCatalog(options, catalog_, MemoLogLog(), StopRequested);
+    vorlat::LoadCatalog(options, catalog_, {MemoLogLog(), StopRequested});
 }
 
 void TFormVorlat::LoadShareIndex() {

@@ -6,6 +6,7 @@
 
 #include "catalog/CatalogFileOptions.h"
 #include "platform/LogSink.h"
+#include "platform/OperationContext.h"
 #include "search/ResultRows.h"
 
 namespace vorlat {
@@ -13,12 +14,12 @@ namespace vorlat {
 struct CatalogLists;
 
 // Fills the catalogue from the *.csv files of the folder: clears the log and the catalogue,
-// clears stopRequested and tests it after every line; a file without the needed columns ends
+// clears the stop flag and tests it after every line; a file without the needed columns ends
 // the load (log line, beeps); a file that is not UTF-8 is logged and gives nothing. The TTH
 // index is sorted at the end, a stopped load included. A file that cannot be read or a line
 // with too few fields clears the catalogue and throws PlatformError.
-void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSink& log,
-                 bool& stopRequested);
+void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog,
+                 const OperationContext& context);
 
 // The records whose title line, MD5 and TTH satisfy the expression (letter case ignored), as
 // rows in catalogue order, replacing the rows given. Shows "N из N найдено K" at the end.

@@ -5,7 +5,10 @@
 
 namespace vorlat {
 
-void BuildDownloadList(const DownloadListOptions& options, LogSink& log, bool& stopRequested) {
+void BuildDownloadList(const DownloadListOptions& options, const OperationContext& context) {
+    const ProgressScope progress(context);
+    LogSink& log = context.Log();
+    bool& stopRequested = context.StopRequested();
     log.Clear();
     stopRequested = false;
     std::vector<FilePath> csvFiles;

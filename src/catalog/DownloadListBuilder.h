@@ -5,6 +5,7 @@
 
 #include "catalog/CatalogFileOptions.h"
 #include "platform/LogSink.h"
+#include "platform/OperationContext.h"
 #include "platform/ScanFolder.h"
 
 namespace vorlat {
@@ -24,10 +25,10 @@ struct DownloadListOptions : CatalogFileOptions {
 
 // Writes a download address for every catalogue file that passes the filters and whose TTH
 // occurs in no hash file, logs each written file and the total size, and reports progress
-// through ShowProgress. Clears stopRequested first and tests it while it runs; a stopped run
+// through ShowProgress. Clears the stop flag first and tests it while it runs; a stopped run
 // leaves the output file as it was. Throws PlatformError when a file cannot be read or the
 // output cannot be written, or on a catalogue line with too few fields.
-void BuildDownloadList(const DownloadListOptions& options, LogSink& log, bool& stopRequested);
+void BuildDownloadList(const DownloadListOptions& options, const OperationContext& context);
 
 // The three phases of BuildDownloadList, apart for measuring.
 

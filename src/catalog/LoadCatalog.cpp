@@ -125,8 +125,11 @@ private:
 
 }  // namespace
 
-void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog, LogSink& log,
-                 bool& stopRequested) {
+void LoadCatalog(const CatalogFileOptions& options, CatalogLists& catalog,
+                 const OperationContext& context) {
+    const ProgressScope progress(context);
+    LogSink& log = context.Log();
+    bool& stopRequested = context.StopRequested();
     ShowProgress(search_texts::kLoading);
     log.Clear();
     catalog.Clear();

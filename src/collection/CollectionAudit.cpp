@@ -283,8 +283,11 @@ FilePath CollectionHeldPath(const std::string& hashFolder) {
     return FilePath(hashFolder) / kCollectionHeldName;
 }
 
-void RunCollectionAudit(const AuditOptions& options, AuditResult& result, LogSink& log,
-                        bool& stopRequested) {
+void RunCollectionAudit(const AuditOptions& options, AuditResult& result,
+                        const OperationContext& context) {
+    const ProgressScope progress(context);
+    LogSink& log = context.Log();
+    bool& stopRequested = context.StopRequested();
     log.Clear();
     stopRequested = false;
     result = AuditResult();

@@ -7,6 +7,7 @@
 #include "collection/AuditResult.h"
 #include "platform/FilePath.h"
 #include "platform/LogSink.h"
+#include "platform/OperationContext.h"
 
 namespace vorlat {
 
@@ -25,11 +26,11 @@ struct AuditOptions {
 // the roots once (links to folders are not followed), gives every record a state and every
 // file no record names "not in the catalogue", hashes the files of the right size when asked,
 // writes the summary to the log and, unless stopped, CollectionHeld.xml into the hash folder.
-// Only reads under the roots. Clears stopRequested and tests it after every folder and while
+// Only reads under the roots. Clears the stop flag and tests it after every folder and while
 // files are hashed. result holds what was found so far however the audit ends; PlatformError
 // is thrown for a catalogue that cannot be read or a held file that cannot be written.
-void RunCollectionAudit(const AuditOptions& options, AuditResult& result, LogSink& log,
-                        bool& stopRequested);
+void RunCollectionAudit(const AuditOptions& options, AuditResult& result,
+                        const OperationContext& context);
 
 // The name of the held file and its path in the hash folder.
 inline constexpr const char* kCollectionHeldName = "CollectionHeld.xml";

@@ -198,7 +198,10 @@ bool ImportInto(const DumpImportOptions& options, const std::string& dumpName, L
 
 }  // namespace
 
-bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopRequested) {
+bool ImportDump(const DumpImportOptions& options, const OperationContext& context) {
+    const ProgressScope progress(context);
+    LogSink& log = context.Log();
+    bool& stopRequested = context.StopRequested();
     stopRequested = false;
     if (options.dump.Text().empty()) throw PlatformError(kNoDumpFile.Str());
     const std::string dumpName(ascii::LastPathPart(options.dump.Text()));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/FilePath.h"
-#include "platform/LogSink.h"
+#include "platform/OperationContext.h"
 
 namespace vorlat {
 
@@ -12,9 +12,9 @@ struct DumpImportOptions {
 
 // Turns the library's database dump into the catalogue's CSV files in the folder: the records
 // of `updated` and `fiction` with the hashes of their files, or the .csv files of an archive as
-// they stand. Shows " Import... i MB / N MB", tests stopRequested after every block read, and
+// they stand. Shows " Import... i MB / N MB", tests the stop flag after every block read, and
 // ends the log with what was written. The folder changes only when the import succeeds; stopped
 // it stays as it was (false is returned). Errors throw PlatformError, the folder unchanged.
-bool ImportDump(const DumpImportOptions& options, LogSink& log, bool& stopRequested);
+bool ImportDump(const DumpImportOptions& options, const OperationContext& context);
 
 }  // namespace vorlat

@@ -116,8 +116,11 @@ private:
 
 }  // namespace
 
-void RunProxyTest(std::string_view proxyListFile, const ProxyTestRunSetup& setup, LogSink& log,
-                  bool& stopRequested) {
+void RunProxyTest(std::string_view proxyListFile, const ProxyTestRunSetup& setup,
+                  const OperationContext& context) {
+    const ProgressScope progress(context);
+    LogSink& log = context.Log();
+    bool& stopRequested = context.StopRequested();
     stopRequested = false;
     const std::string resultFile = FolderOf(proxyListFile) + "WorkingProxy.txt";
     const FilePath proxyList(proxyListFile);

@@ -30,7 +30,7 @@ protected:
     void WriteCsv(const std::string& name, const std::string& text) {
         folder.Write("csv/" + name, text);
     }
-    void Load() { LoadCatalog(options, catalog, log, stop); }
+    void Load() { LoadCatalog(options, catalog, {log, stop}); }
     Lines Column(const TextColumn& column) const {
         Lines texts;
         for (std::size_t i = 0; i < column.Size(); ++i) texts.emplace_back(column[i]);

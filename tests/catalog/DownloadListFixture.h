@@ -37,7 +37,7 @@ protected:
     std::string WriteHash(const std::string& name, const std::string& text) {
         return folder.Write("tth/" + name, text);
     }
-    void Run() { BuildDownloadList(options, log, stop); }
+    void Run() { BuildDownloadList(options, {log, stop}); }
     std::string Output() const { return folder.Read("list.txt"); }
 
     static std::string Addresses(const std::vector<std::string>& md5s) {

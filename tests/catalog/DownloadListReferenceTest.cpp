@@ -76,7 +76,7 @@ TEST(DownloadListReference, GeneratedIndexGivesTheSameListAsThePlainAlgorithm) {
         test::RecordingProgress progress;
         test::RecordingLog log;
         bool stop = false;
-        BuildDownloadList(options, log, stop);
+        BuildDownloadList(options, {log, stop});
         const std::string expected = ReferenceList(index, options);
         EXPECT_GT(expected.size(), 10000u);
         EXPECT_EQ(folder.Read("list.txt"), expected) << extensions;

@@ -110,7 +110,7 @@ protected:
         return Record(
             reading, stopAfter, [](const CatalogFileOptions& read, LogSink& log, bool& stop) {
                 CatalogLists catalog;
-                LoadCatalog(read, catalog, log, stop);
+                LoadCatalog(read, catalog, {log, stop});
                 std::vector<Lines> lists = {Texts(catalog.LgTitles),     Texts(catalog.LgFileNames),
                                             Texts(catalog.LgMD5s),       Texts(catalog.LgTTHs),
                                             Texts(catalog.LgSizes),      Texts(catalog.LgExts),
@@ -227,7 +227,7 @@ TEST_F(ParallelCatalogTest, BarRisesThroughTheBytesOfAllFilesHoweverTheyAreRead)
         read.threads = reading.threads;
         read.pieceBytes = reading.pieceBytes;
         CatalogLists catalog;
-        LoadCatalog(read, catalog, log, stop);
+        LoadCatalog(read, catalog, {log, stop});
 
         ASSERT_FALSE(progress.fractions.empty());
         std::uint64_t last = 0;

@@ -202,7 +202,7 @@ protected:
     AuditResult Run(bool md5) {
         options.checkMd5 = md5;
         AuditResult result;
-        RunCollectionAudit(options, result, log, stop);
+        RunCollectionAudit(options, result, {log, stop});
         return result;
     }
 
@@ -359,7 +359,7 @@ TEST_F(AuditTree, TheDownloadListLeavesOutExactlyTheHeldFiles) {
     list.tthFolder = options.hashFolder;
     list.url = "http://library/";
     list.outputPath = folder.File("list.txt");
-    BuildDownloadList(list, log, stop);
+    BuildDownloadList(list, {log, stop});
     const std::string addresses = folder.Read("list.txt");
     // The held records with a TTH are left out; the one without a TTH cannot be.
     for (const char* md5text : {"original!", "short", "partial", "gone", "x"})
@@ -438,7 +438,7 @@ TEST(CollectionAuditTest, AFolderWithoutCatalogueFilesChecksNothing) {
     options.hashFolder = folder.File("hashes");
     AuditResult result;
     bool stop = false;
-    RunCollectionAudit(options, result, log, stop);
+    RunCollectionAudit(options, result, {log, stop});
     EXPECT_FALSE(result.catalogueFound);
     EXPECT_FALSE(fs::exists(NativePath(folder.File("hashes"))));
 }
@@ -461,7 +461,7 @@ TEST(CollectionAuditTest, NamesOutside1251KeepTheirBytesAndShowAsQuestionMarks) 
     test::RecordingLog log;
     AuditResult result;
     bool stop = false;
-    RunCollectionAudit(options, result, log, stop);
+    RunCollectionAudit(options, result, {log, stop});
     EXPECT_EQ(result.CountOf(AuditState::Held), 1u);
     const std::vector<std::string> lines = log.Utf8Lines();
     const std::string shown = Utf8Path(PathFromUtf8(folder.Path() + "/root/0/").make_preferred());

@@ -90,7 +90,7 @@ Imported Import(const std::string& dump, const std::string& folder, bool* stop =
     bool stopRequested = false;
     if (stop) progress.onPump = [&] { stopRequested = *stop; };
     Imported result;
-    result.done = ImportDump({FilePath(dump), FilePath(folder)}, log, stopRequested);
+    result.done = ImportDump({FilePath(dump), FilePath(folder)}, {log, stopRequested});
     result.log = log.Utf8Lines();
     return result;
 }

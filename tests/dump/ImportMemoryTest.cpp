@@ -77,7 +77,7 @@ TEST(ImportDump, AnAllocationThatFailsEndsTheImportCleanly) {
     bool stop = false;
     gFailFrom = 4 << 20;
     try {
-        ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, log, stop);
+        ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, {log, stop});
         gFailFrom = 0;
         ADD_FAILURE() << "imported";
     } catch (const PlatformError& error) {
@@ -123,7 +123,7 @@ TEST(ImportDump, ALongRowCostsLittleMoreThanItsSize) {
         RecordingProgress progress;
         RecordingLog log;
         bool stop = false;
-        const bool done = ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, log, stop);
+        const bool done = ImportDump({FilePath(dump), FilePath(temp.File("csv"))}, {log, stop});
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const std::size_t peak = static_cast<std::size_t>(usage.ru_maxrss) * 1024;

@@ -87,7 +87,7 @@ Outcome ImportWith(const char* threads, const std::string& dump, const std::stri
     progress.onPump = [&] { elsewhere |= std::this_thread::get_id() != caller; };
     RecordingLog log;
     bool stop = false;
-    EXPECT_TRUE(ImportDump({FilePath(dump), FilePath(folder)}, log, stop));
+    EXPECT_TRUE(ImportDump({FilePath(dump), FilePath(folder)}, {log, stop}));
     SetThreads(before);
     EXPECT_FALSE(elsewhere);
     Outcome outcome{log.Utf8Lines(), {}};

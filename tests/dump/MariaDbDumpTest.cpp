@@ -58,7 +58,7 @@ std::map<std::string, std::vector<Row>> ImportedFiles(const std::string& dump,
     RecordingProgress progress;
     RecordingLog log;
     bool stop = false;
-    EXPECT_TRUE(ImportDump({FilePath(copy), FilePath(temp.File("csv"))}, log, stop));
+    EXPECT_TRUE(ImportDump({FilePath(copy), FilePath(temp.File("csv"))}, {log, stop}));
     if (lastLog) *lastLog = log.Utf8Lines().back();
     std::map<std::string, std::vector<Row>> files;
     for (const auto& entry : std::filesystem::directory_iterator(NativePath(temp.File("csv")))) {

@@ -360,7 +360,7 @@ void CheckRound(int round) {
         const std::string folder = temp.File("csv-" + std::to_string(&mode - &kDumpModes[0]));
         RecordingLog log;
         bool stop = false;
-        ASSERT_TRUE(ImportDump({FilePath(dumpFile), FilePath(folder)}, log, stop));
+        ASSERT_TRUE(ImportDump({FilePath(dumpFile), FilePath(folder)}, {log, stop}));
 
         std::map<std::string, std::vector<Row>> expected;
         expected[fictionName ? "fiction_libgen_000.csv" : "libgen_000.csv"] = records;

@@ -167,7 +167,7 @@ TEST_F(FetchThroughProxyTest, ProxyTestKeepsWorkingSocksProxies) {
     bool stop = false;
     ProxyTestRunSetup setup{web.Setup(), 1,
                             [] { return TestChoice{true, false, true, false, "", ""}; }};
-    RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
+    RunProxyTest(lists.File("proxy.txt"), setup, {log, stop});
     EXPECT_EQ(lists.Read("WorkingProxy.txt"), socksProxy + "\r\n" + web.forward.Address() + "\r\n");
 }
 

@@ -33,7 +33,7 @@ protected:
     void Run(const std::vector<std::string>& addresses, int atOnce = 1) {
         lists.Write("proxy.txt", JoinLinesCrLf(addresses));
         ProxyTestRunSetup setup{web.Setup(), atOnce, [this] { return choice; }};
-        RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
+        RunProxyTest(lists.File("proxy.txt"), setup, {log, stop});
     }
     std::string Working() const { return lists.Read("WorkingProxy.txt"); }
     std::string Snapshot() const { return lists.Read("WorkingProxy.txt-save"); }
@@ -66,7 +66,7 @@ TEST_F(ProxyTestRunTest, NoTestTickedFailsEveryAddress) {
 
 TEST_F(ProxyTestRunTest, MissingListEndsSilently) {
     ProxyTestRunSetup setup{web.Setup(), 1, [this] { return choice; }};
-    RunProxyTest(lists.File("none.txt"), setup, log, stop);
+    RunProxyTest(lists.File("none.txt"), setup, {log, stop});
     EXPECT_TRUE(log.lines.empty());
     EXPECT_FALSE(FileExists(FilePath(lists.File("WorkingProxy.txt"))));
 }

@@ -35,7 +35,7 @@ TEST(TinyproxyTest, PageArrivesByteForByteAndTheProxyWorks) {
     bool stop = false;
     ProxyTestRunSetup setup{web.Setup(), 1,
                             [] { return TestChoice{true, false, true, false, "", ""}; }};
-    RunProxyTest(lists.File("proxy.txt"), setup, log, stop);
+    RunProxyTest(lists.File("proxy.txt"), setup, {log, stop});
     constexpr Cp1251Literal kWorks{"Работает - "};
     EXPECT_EQ(log.lines.at(1), kWorks + proxy.Address());
     EXPECT_EQ(lists.Read("WorkingProxy.txt"), proxy.Address() + "\r\n");

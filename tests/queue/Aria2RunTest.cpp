@@ -98,7 +98,7 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     options.aria2Options = true;
     RecordingLog log;
     bool stop = false;
-    BuildDownloadList(options, log, stop);
+    BuildDownloadList(options, {log, stop});
 
     work.Write("proxy.txt", tinyproxy.Address() + "\r\nsocks5://" + dead + "\r\n" + dead +
                                 "\r\nhttp://" + ownProxy.Address() + "\r\n");
@@ -141,9 +141,9 @@ TEST(Aria2Run, FilesLandInTheLibraryLayoutAndOnlyTheWorkingProxyIsGood) {
     audit.hashFolder = options.tthFolder;
     audit.checkMd5 = true;
     AuditResult result;
-    RunCollectionAudit(audit, result, log, stop);
+    RunCollectionAudit(audit, result, {log, stop});
     EXPECT_EQ(result.CountOf(AuditState::Held), 2u);
-    BuildDownloadList(options, log, stop);
+    BuildDownloadList(options, {log, stop});
     const std::string second = work.Read("list.txt");
     for (std::size_t i : {0u, 3u}) EXPECT_EQ(second.find(downloads[i].md5), std::string::npos);
     for (std::size_t i : {1u, 2u}) EXPECT_NE(second.find(downloads[i].md5), std::string::npos);

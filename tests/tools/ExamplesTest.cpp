@@ -48,7 +48,7 @@ Counts AuditExamples(const fs::path& examples, bool checkMd5, std::size_t& witho
     AuditResult result;
     test::RecordingLog log;
     bool stop = false;
-    RunCollectionAudit(options, result, log, stop);
+    RunCollectionAudit(options, result, {log, stop});
     Counts counts{};
     for (std::size_t s = 0; s < kAuditStateCount; ++s)
         counts[s] = static_cast<int>(result.CountOf(static_cast<AuditState>(s)));
