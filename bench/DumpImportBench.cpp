@@ -4,10 +4,11 @@
 //   dump_import_bench [--data DIR] [--records N] [--repeat R] [--profile sql]
 //
 // Each round imports the .sql and its .gz and runs the baselines beside them: `wc -l` over the
-// .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system). The peak memory of
-// an import of the .sql is measured in a child process. Exits 2 when a median ratio misses its
-// target: the .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under
-// 100 MB plus 64 bytes per hashes row.
+// .sql, and `gzip -dc FILE | wc -l`. Times are CPU seconds (user + system) and, since the import
+// works on a second core, wall-clock seconds beside them. The peak memory of an import of the
+// .sql is measured in a child process. Exits 2 when a median CPU ratio misses its target: the
+// .sql within 5× `wc -l`, the .gz within 1.5× the gzip pipeline, the peak under 100 MB plus 64
+// bytes per hashes row.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -218,14 +219,15 @@ void GenerateDump(const std::string& path, std::uint64_t records) {
     dump.End();
 }
 
-double ImportCpuSeconds(const std::string& dump, const std::string& folder) {
+vorlat::bench::RunTimes ImportTimes(const std::string& dump, const std::string& folder) {
     fs::remove_all(folder);
     vorlat::bench::QuietLog log;
     bool stop = false;
-    const double before = vorlat::bench::ProcessCpuSeconds();
+    const double cpu = vorlat::bench::ProcessCpuSeconds();
+    const double wall = vorlat::bench::WallSeconds();
     if (!vorlat::ImportDump({vorlat::FilePath(dump), vorlat::FilePath(folder)}, {log, stop}))
         std::exit(1);
-    return vorlat::bench::ProcessCpuSeconds() - before;
+    return {vorlat::bench::ProcessCpuSeconds() - cpu, vorlat::bench::WallSeconds() - wall};
 }
 
 // The peak resident set an import adds, in MiB, measured in a child so that nothing done before
@@ -240,7 +242,7 @@ double ImportPeakMiB(const std::string& dump, const std::string& folder) {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         const long before = usage.ru_maxrss;
-        ImportCpuSeconds(dump, folder);
+        ImportTimes(dump, folder);
         getrusage(RUSAGE_SELF, &usage);
         const double grown = (usage.ru_maxrss - before) / 1024.0;
         _exit(write(channel[1], &grown, sizeof grown) == sizeof grown ? 0 : 1);
@@ -252,6 +254,36 @@ double ImportPeakMiB(const std::string& dump, const std::string& folder) {
     waitpid(child, nullptr, 0);
     return grown;
 }
+
+// The times of the rounds, of one kind (CPU or wall), and the import's ratios to its baseline.
+struct Series {
+    explicit Series(const char* kindName) : kind(kindName) {}
+
+    const char* kind;
+    std::vector<double> wc, sql, gzip, gz, sqlRatios, gzRatios;
+
+    void Add(double wcTime, double sqlTime, double gzipTime, double gzTime) {
+        wc.push_back(wcTime);
+        sql.push_back(sqlTime);
+        gzip.push_back(gzipTime);
+        gz.push_back(gzTime);
+        sqlRatios.push_back(sqlTime / wcTime);
+        gzRatios.push_back(gzTime / gzipTime);
+    }
+    void PrintLast() const {
+        std::printf(
+            "  %-4s wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
+            "import .gz %.3f s (%.2fx)\n",
+            kind, wc.back(), sql.back(), sqlRatios.back(), gzip.back(), gz.back(), gzRatios.back());
+    }
+    void PrintMedians() const {
+        std::printf(
+            "median %s s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f; "
+            ".sql / wc -l %.2f, .gz / gzip -dc | wc -l %.2f\n",
+            kind, Median(wc), Median(sql), Median(gzip), Median(gz), Median(sqlRatios),
+            Median(gzRatios));
+    }
+};
 
 }  // namespace
 
@@ -284,36 +316,31 @@ int main(int argc, char** argv) {
     args.Read("--profile", profile);
     if (profile == "sql") {
         // Only imports of the .sql, for perf.
-        for (int round = 0; round < repeat; ++round) ImportCpuSeconds(sql, base + "/csv");
+        for (int round = 0; round < repeat; ++round) ImportTimes(sql, base + "/csv");
         return 0;
     }
 
-    std::vector<double> sqlRatios, gzRatios, wcTimes, sqlTimes, gzipTimes, gzTimes;
+    Series cpu("CPU"), wall("wall");
     for (int round = 0; round <= repeat; ++round) {
-        const double wc = vorlat::bench::RunForCpuSeconds({"wc", "-l", sql});
-        const double fromSql = ImportCpuSeconds(sql, base + "/csv");
-        const double gzip =
-            vorlat::bench::RunForCpuSeconds({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
-        const double fromGz = ImportCpuSeconds(gz, base + "/csv");
+        const auto wc = vorlat::bench::RunForTimes({"wc", "-l", sql});
+        const auto fromSql = ImportTimes(sql, base + "/csv");
+        const auto gzip = vorlat::bench::RunForTimes({"sh", "-c", "gzip -dc \"$0\" | wc -l", gz});
+        const auto fromGz = ImportTimes(gz, base + "/csv");
         if (round == 0) continue;  // warms the caches
-        wcTimes.push_back(wc);
-        sqlTimes.push_back(fromSql);
-        gzipTimes.push_back(gzip);
-        gzTimes.push_back(fromGz);
-        sqlRatios.push_back(fromSql / wc);
-        gzRatios.push_back(fromGz / gzip);
-        std::printf(
-            "round %d: wc -l %.3f s, import .sql %.3f s (%.2fx); gzip -dc | wc -l %.3f s, "
-            "import .gz %.3f s (%.2fx)\n",
-            round, wc, fromSql, fromSql / wc, gzip, fromGz, fromGz / gzip);
+        cpu.Add(wc.cpu, fromSql.cpu, gzip.cpu, fromGz.cpu);
+        wall.Add(wc.wall, fromSql.wall, gzip.wall, fromGz.wall);
+        std::printf("round %d:\n", round);
+        cpu.PrintLast();
+        wall.PrintLast();
     }
     fs::remove_all(base + "/csv");
 
-    const double sqlRatio = Median(sqlRatios), gzRatio = Median(gzRatios);
-    std::printf("median CPU s: wc -l %.3f, import .sql %.3f, gzip|wc %.3f, import .gz %.3f\n",
-                Median(wcTimes), Median(sqlTimes), Median(gzipTimes), Median(gzTimes));
-    std::printf(".sql / wc -l: %.2f (target 5)\n.gz / gzip -dc | wc -l: %.2f (target 1.5)\n",
-                sqlRatio, gzRatio);
+    cpu.PrintMedians();
+    wall.PrintMedians();
+    const double sqlRatio = Median(cpu.sqlRatios), gzRatio = Median(cpu.gzRatios);
+    std::printf(
+        "targets: .sql within 5x wc -l (CPU), towards 7x on 2 cores (wall); .gz within "
+        "1.5x gzip -dc | wc -l (CPU)\n");
     std::printf("peak growth of an import: %.1f MiB (limit %.1f MiB)\n", peak, peakLimit);
     return sqlRatio <= 5 && gzRatio <= 1.5 && peak <= peakLimit ? 0 : 2;
 }

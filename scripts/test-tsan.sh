@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the core alone, without Qt, with ThreadSanitizer: every core library, test and tool, so
 # that the core stays free of Qt by a check. Then runs, under ThreadSanitizer, the tests of the
-# code that works on threads: the catalogue files are read and the collection's files hashed on
-# worker threads. The other core tests ran with AddressSanitizer in the full build already.
-# scripts/test.sh runs this after the full build.
+# code that works on threads: the catalogue files are read, the collection's files hashed and a
+# dump's rows joined and written on worker threads. The other core tests ran with
+# AddressSanitizer in the full build already. scripts/test.sh runs this after the full build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,7 +14,7 @@ cmake -S . -B build/core -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORLAT_BUILD_GUI=OF
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" "${linker[@]}"
 cmake --build build/core
 # Several threads even on a machine of one core; any report fails the run.
-for tests in catalog/catalog_tests collection/collection_tests; do
+for tests in catalog/catalog_tests collection/collection_tests dump/dump_tests; do
     VORLAT_THREADS=3 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
         "build/core/tests/$tests"
 done

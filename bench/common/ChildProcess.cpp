@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,8 +25,13 @@ double ProcessCpuSeconds() {
     return CpuSeconds(usage);
 }
 
-double RunForCpuSeconds(const std::vector<std::string>& args, const std::string& outputFile,
-                        const std::string& inputFile) {
+double WallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+RunTimes RunForTimes(const std::vector<std::string>& args, const std::string& outputFile,
+                     const std::string& inputFile) {
     std::vector<std::string> copies = args;
     std::vector<char*> argv;
     for (auto& a : copies) argv.push_back(a.data());
@@ -37,6 +43,7 @@ double RunForCpuSeconds(const std::vector<std::string>& args, const std::string&
     if (!inputFile.empty())
         posix_spawn_file_actions_addopen(&actions, 0, inputFile.c_str(), O_RDONLY, 0);
     pid_t pid = 0;
+    const double start = WallSeconds();
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
         std::fprintf(stderr, "cannot start %s\n", argv[0]);
         std::exit(1);
@@ -45,12 +52,18 @@ double RunForCpuSeconds(const std::vector<std::string>& args, const std::string&
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
+    const double wall = WallSeconds() - start;
     if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1)) {
         // rg and grep say 1 for "nothing found".
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
-    return CpuSeconds(usage);
+    return {CpuSeconds(usage), wall};
+}
+
+double RunForCpuSeconds(const std::vector<std::string>& args, const std::string& outputFile,
+                        const std::string& inputFile) {
+    return RunForTimes(args, outputFile, inputFile).cpu;
 }
 
 }  // namespace vorlat::bench

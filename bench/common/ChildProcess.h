@@ -10,8 +10,21 @@ namespace vorlat::bench {
 
 double ProcessCpuSeconds();
 
+// Wall-clock seconds since some fixed point, for the time a piece of work takes on several cores.
+double WallSeconds();
+
+struct RunTimes {
+    double cpu = 0;   // user + system
+    double wall = 0;  // from start to exit
+};
+
 // Runs the program (looked up on PATH) with its output to outputFile and its input from
-// inputFile (none when empty); returns its CPU time. Ends the benchmark when it fails.
+// inputFile (none when empty); returns its times. Ends the benchmark when it fails.
+RunTimes RunForTimes(const std::vector<std::string>& args,
+                     const std::string& outputFile = "/dev/null",
+                     const std::string& inputFile = "");
+
+// The same, its CPU time alone.
 double RunForCpuSeconds(const std::vector<std::string>& args,
                         const std::string& outputFile = "/dev/null",
                         const std::string& inputFile = "");

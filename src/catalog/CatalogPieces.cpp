@@ -1,11 +1,10 @@
 #include "catalog/CatalogPieces.h"
 
 #include <bit>
-#include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "platform/TextRangeReader.h"
+#include "platform/ThreadCount.h"
 
 namespace vorlat {
 namespace {
@@ -36,14 +35,7 @@ std::vector<CatalogPiece> PlanCatalogPieces(const std::vector<FilePath>& files,
 }
 
 std::size_t CatalogThreadCount(std::size_t asked) {
-    if (asked > 0) return asked;
-    if (const char* text = std::getenv("VORLAT_THREADS")) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(text, &end, 10);
-        if (end != text && *end == '\0' && value > 0) return value;
-    }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores > 0 ? cores : 1;
+    return WorkerThreadCount(asked);
 }
 
 std::size_t PieceOutcome::RecordsIn(std::size_t count) const {

@@ -5,14 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/Prefetch.h"
 #include "platform/Simd.h"
-
-#if defined(_MSC_VER) && !defined(__clang__)
-#include <xmmintrin.h>
-#define VORLAT_PREFETCH(address) _mm_prefetch(reinterpret_cast<const char*>(address), _MM_HINT_T0)
-#else
-#define VORLAT_PREFETCH(address) __builtin_prefetch(address)
-#endif
 
 namespace vorlat {
 namespace {

@@ -9,9 +9,9 @@
 namespace vorlat {
 namespace {
 
-constexpr std::string_view kHeaderNames[kCsvFieldCount] = {
-    "ID",    "Title", "Author",  "Year", "Identifier", "Pages",   "Filesize",
-    "CRC32", "MD5",   "eDonkey", "TTH",  "Extension",  "Filename"};
+constexpr CsvRow kHeaderNames = {"ID",    "Title",     "Author",  "Year", "Identifier",
+                                 "Pages", "Filesize",  "CRC32",   "MD5",  "eDonkey",
+                                 "TTH",   "Extension", "Filename"};
 
 }  // namespace
 
@@ -70,6 +70,15 @@ bool AppendCsvField(std::string& line, std::string_view field) {
     return repaired;
 }
 
+std::size_t AppendCsvFields(std::string& line, const CsvRow& row, int begin, int end) {
+    std::size_t repaired = 0;
+    for (int i = begin; i < end; ++i) {
+        if (i > 0) line += ',';
+        if (AppendCsvField(line, row[static_cast<std::size_t>(i)])) ++repaired;
+    }
+    return repaired;
+}
+
 CatalogCsvWriter::CatalogCsvWriter(FilePath folder, std::string prefix, std::size_t rowsPerFile)
     : folder_(std::move(folder)), prefix_(std::move(prefix)), rowsPerFile_(rowsPerFile) {}
 
@@ -82,10 +91,7 @@ void CatalogCsvWriter::OpenNextFile() {
     files_.push_back(folder_ / (prefix_ + number));
     file_ = std::make_unique<OutputFile>(files_.back());
     line_.clear();
-    for (int i = 0; i < kCsvFieldCount; ++i) {
-        if (i > 0) line_ += ',';
-        AppendCsvField(line_, kHeaderNames[i]);
-    }
+    AppendCsvFields(line_, kHeaderNames, 0, kCsvFieldCount);
     line_ += "\r\n";
     file_->Write(line_);
     rowsInFile_ = 0;
@@ -114,6 +120,14 @@ void CatalogCsvWriter::Write(const CsvRow& row) {
     file_->Write(line_);
     ++rowsInFile_;
     ++rows_;
+}
+
+void CatalogCsvWriter::WriteLine(std::string_view line, std::size_t repairedFields) {
+    if (!file_ || rowsInFile_ == rowsPerFile_) OpenNextFile();
+    file_->Write(line);
+    ++rowsInFile_;
+    ++rows_;
+    repaired_ += repairedFields;
 }
 
 void CatalogCsvWriter::Finish() {

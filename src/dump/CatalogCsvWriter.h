@@ -39,6 +39,9 @@ inline constexpr std::size_t kRowsPerCsvFile = 250000;
 // Appends a field, quoted, to line: a character 0 to 31 becomes a blank (a row never spans
 // lines) and a malformed UTF-8 sequence "?". True when the field had to be repaired so.
 bool AppendCsvField(std::string& line, std::string_view field);
+// Appends the fields [begin, end) of row, each after a comma but the first column; returns how
+// many had to be repaired.
+std::size_t AppendCsvFields(std::string& line, const CsvRow& row, int begin, int end);
 
 class CatalogCsvWriter {
 public:
@@ -47,6 +50,9 @@ public:
     ~CatalogCsvWriter();
 
     void Write(const CsvRow& row);
+    // A row made by AppendCsvFields, its line end included, with the count of its fields that
+    // were repaired.
+    void WriteLine(std::string_view line, std::size_t repairedFields);
     // Closes the last file; a write that failed on the way throws here at the latest.
     void Finish();
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/AsciiText.h"
+#include "platform/Prefetch.h"
 
 namespace vorlat {
 namespace {
@@ -173,6 +174,19 @@ void HashStore::Sort() {
 
 std::size_t HashStore::BucketOf(const Packed& row) const {
     return bucketBits_ == 0 ? 0 : static_cast<std::size_t>(Prefix(row.md5) >> (64 - bucketBits_));
+}
+
+void HashStore::Prefetch(std::string_view md5, bool rows) const {
+    Packed key{};
+    if (sorted_ != packed_.size() || packed_.empty() || !PackMd5(md5, key.md5)) return;
+    const std::size_t bucket = BucketOf(key);
+    if (!rows) {
+        VORLAT_PREFETCH(&bucketStarts_[bucket]);
+        return;
+    }
+    const char* first = reinterpret_cast<const char*>(packed_.data() + bucketStarts_[bucket]);
+    const char* last = reinterpret_cast<const char*>(packed_.data() + bucketStarts_[bucket + 1]);
+    for (const char* line = first; line < last; line += 64) VORLAT_PREFETCH(line);
 }
 
 bool HashStore::Find(std::string_view md5, FileHashTexts& out) {

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/LargeAllocator.h"
+
 // The hashes of a dump's files kept for the join with its records: by MD5, each row in 61 bytes
 // (MD5, CRC32 and eDonkey as bytes, the TTH as its 24-byte root) and a bucket start for every
 // four rows. The rare row whose texts do not pack back to the same letters is kept as text
@@ -27,6 +29,10 @@ public:
              std::string_view tth);
     // The hashes of the file with this MD5, letter case ignored; false when there are none.
     bool Find(std::string_view md5, FileHashTexts& out);
+    // A hint that Find will soon be asked for this MD5, since a look-up in a large table waits
+    // mostly for memory: first its bucket start is fetched into the cache, some rows later (rows)
+    // the rows it points to.
+    void Prefetch(std::string_view md5, bool rows) const;
     std::size_t Size() const { return packed_.size() + spare_.size(); }
 
 private:
@@ -42,10 +48,12 @@ private:
     void Sort();
     std::size_t BucketOf(const Packed& row) const;
 
-    std::vector<Packed> packed_;
+    // The tables are on huge pages where the system allows: look-ups are spread over them all.
+    std::vector<Packed, LargeAllocator<Packed>> packed_;
     std::unordered_map<std::string, FileHashTexts> spare_;  // by the MD5 in upper case
-    std::size_t sorted_ = 0;                   // packed_ is sorted while this is its size
-    std::vector<std::uint32_t> bucketStarts_;  // where each bucket's rows begin, and the end
+    std::size_t sorted_ = 0;  // packed_ is sorted while this is its size
+    // Where each bucket's rows begin, and the end.
+    std::vector<std::uint32_t, LargeAllocator<std::uint32_t>> bucketStarts_;
     int bucketBits_ = 0;
 };
 

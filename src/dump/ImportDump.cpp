@@ -9,6 +9,7 @@
 #include "dump/DumpTexts.h"
 #include "dump/ImportFolder.h"
 #include "dump/LibraryDumpTables.h"
+#include "dump/RowPipeline.h"
 #include "dump/SqlDumpParser.h"
 #include "platform/AsciiText.h"
 #include "platform/Cp1251.h"
@@ -16,6 +17,7 @@
 #include "platform/OutputFile.h"
 #include "platform/PlatformError.h"
 #include "platform/Progress.h"
+#include "platform/ThreadCount.h"
 #include "platform/Utf8Decoding.h"
 
 namespace vorlat {
@@ -63,17 +65,18 @@ std::string ShownName(std::string_view name) {
 // takes its real name only at the end, when it is known that no table's file has that name.
 class DumpImporter final : public DumpEntryConsumer {
 public:
-    DumpImporter(const FilePath& folder, LibraryDumpTables& tables, std::string_view dumpName,
-                 LogSink& log, bool& stopRequested)
+    DumpImporter(const FilePath& folder, LibraryDumpTables& tables, SqlDumpHandler& rows,
+                 std::string_view dumpName, LogSink& log, bool& stopRequested)
         : folder_(folder),
           tables_(tables),
+          rows_(rows),
           dumpName_(Cp1251ToUtf8(dumpName)),
           log_(log),
           stopRequested_(stopRequested) {}
 
     void BeginEntry(DumpEntryKind kind, std::string_view name) override {
         if (kind == DumpEntryKind::Sql) {
-            parser_ = std::make_unique<SqlDumpParser>(tables_);
+            parser_ = std::make_unique<SqlDumpParser>(rows_);
             ++sqlEntries_;
             return;
         }
@@ -130,6 +133,7 @@ public:
 private:
     FilePath folder_;
     LibraryDumpTables& tables_;
+    SqlDumpHandler& rows_;  // the tables' rows, through the pipeline
     std::string dumpName_;  // UTF-8
     LogSink& log_;
     bool& stopRequested_;
@@ -149,9 +153,20 @@ bool ImportInto(const DumpImportOptions& options, const std::string& dumpName, L
     ImportFolder folder(options.csvFolder);
     const std::string baseName = DumpBaseName(options.dump.Text());
     LibraryDumpTables tables(folder.Path(), baseName);
-    DumpImporter importer(folder.Path(), tables, dumpName, log, stopRequested);
+    // Joined before the tables and the folder go: its thread writes their files.
+    RowPipeline rows(tables, WorkerThreadCount() > 1);
+    DumpImporter importer(folder.Path(), tables, rows, dumpName, log, stopRequested);
     try {
-        ReadDumpEntries(options.dump, importer);
+        try {
+            ReadDumpEntries(options.dump, importer);
+        } catch (const ImportStopped&) {
+            throw;
+        } catch (...) {
+            // A row before the fault may have failed on the row thread: its error comes first.
+            rows.Finish();
+            throw;
+        }
+        rows.Finish();
         tables.Finish();
         importer.NameUnpackedFiles();
     } catch (const ImportStopped&) {

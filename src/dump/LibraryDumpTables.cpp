@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "dump/DumpTexts.h"
@@ -56,6 +58,69 @@ void LibraryFilename(std::string_view id, std::string_view md5, std::string_view
         ascii::AppendLower(name, extension);
     }
 }
+
+// A record's fields but its hashes.
+CsvRow RecordFields(const std::vector<SqlValue>& slots, std::string_view filename) {
+    CsvRow row;
+    row[kFieldID] = Text(slots[kID]);
+    row[kFieldTitle] = Text(slots[kTitle]);
+    row[kFieldAuthor] = Text(slots[kAuthor]);
+    row[kFieldYear] = Text(slots[kYear]);
+    row[kFieldIdentifier] = Text(slots[kIdentifier]);
+    row[kFieldPages] = Text(slots[kPages]);
+    row[kFieldFilesize] = Text(slots[kFilesize]);
+    row[kFieldMD5] = Text(slots[kMD5]);
+    row[kFieldExtension] = Text(slots[kExtension]);
+    row[kFieldFilename] = filename;
+    return row;
+}
+
+// A prepared row as pieces of text and numbers, each piece after its size.
+class PreparedPieces {
+public:
+    explicit PreparedPieces(std::string& out) : out_(out) {}
+    void AddNumber(std::size_t number) {
+        const std::uint32_t value = static_cast<std::uint32_t>(number);
+        out_.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void Add(std::string_view text) {
+        AddNumber(text.size());
+        out_ += text;
+    }
+    // A piece appended to the string between Begin and End.
+    void Begin() {
+        AddNumber(0);
+        start_ = out_.size();
+    }
+    void End() {
+        const std::uint32_t size = static_cast<std::uint32_t>(out_.size() - start_);
+        std::memcpy(out_.data() + start_ - sizeof size, &size, sizeof size);
+    }
+
+private:
+    std::string& out_;
+    std::size_t start_ = 0;
+};
+
+class PreparedReader {
+public:
+    explicit PreparedReader(std::string_view bytes) : bytes_(bytes) {}
+    std::size_t NextNumber() {
+        std::uint32_t value = 0;
+        std::memcpy(&value, bytes_.data(), sizeof value);
+        bytes_.remove_prefix(sizeof value);
+        return value;
+    }
+    std::string_view Next() {
+        const std::size_t size = NextNumber();
+        const std::string_view text = bytes_.substr(0, size);
+        bytes_.remove_prefix(size);
+        return text;
+    }
+
+private:
+    std::string_view bytes_;
+};
 
 // The lines of a file written by CatalogCsvWriter (CR LF, no field spans lines), a block at a
 // time.
@@ -112,20 +177,18 @@ void LibraryDumpTables::OnCreateTable(std::string_view table,
         if (name == collection->hashTable) collection->hashTableSeen = true;
 }
 
-SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
-                                       const std::vector<std::string>& statementColumns) {
+SqlRowPlan LibraryDumpTables::PlanInsert(std::string_view table,
+                                         const std::vector<std::string>& statementColumns,
+                                         int& target) {
     const std::string name = ascii::ToLower(table);
-    current_ = nullptr;
-    currentTable_ = Table::None;
-    for (auto& collection : collections_) {
-        if (name == collection->recordTable) currentTable_ = Table::Records;
-        if (name == collection->hashTable) currentTable_ = Table::Hashes;
-        if (currentTable_ != Table::None) {
-            current_ = collection.get();
-            break;
-        }
+    // The rows' target: the collection's index, twice, and 1 for its hashes table.
+    target = -1;
+    for (int c = 0; c < int(collections_.size()) && target < 0; ++c) {
+        if (name == collections_[c]->recordTable) target = 2 * c;
+        if (name == collections_[c]->hashTable) target = 2 * c + 1;
     }
-    if (!current_) return {};
+    if (target < 0) return {};
+    Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
     sawLibraryTable_ = true;
 
     const auto layout = layouts_.find(name);
@@ -134,7 +197,7 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
                                   : (layout != layouts_.end() ? layout->second : statementColumns);
     if (columns.empty()) throw PlatformError(kNoColumnsOf + ("`" + name + "`"));
 
-    const bool records = currentTable_ == Table::Records;
+    const bool records = target % 2 == 0;
     const std::string_view* wanted = records ? kRecordColumns : kHashColumns;
     const int wantedCount = records ? int(kRecordSlotCount) : int(kHashSlotCount);
     SqlRowPlan plan;
@@ -151,52 +214,124 @@ SqlRowPlan LibraryDumpTables::OnInsert(std::string_view table,
     if (!found[key] || (records && !found[kID]))
         throw PlatformError(kNoColumnIn + std::string(found[key] ? "ID" : wanted[key]) + kOfTable +
                             ("`" + name + "`"));
-    if (!records) current_->hashTableSeen = true;
+    if (!records) collection.hashTableSeen = true;
     return plan;
 }
 
-void LibraryDumpTables::OnRow(const std::vector<SqlValue>& slots) {
-    if (currentTable_ == Table::Hashes) {
-        if (current_->writer && current_->writer->Rows() > 0) current_->hashesAfterRecords = true;
-        current_->hashes.Add(Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
-                             Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
-    } else {
-        WriteRecord(*current_, slots);
+void LibraryDumpTables::TakeRow(int target, const std::vector<SqlValue>& slots) {
+    Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    if (target % 2 == 1) {
+        AddHashes(collection, Text(slots[kHashMD5]), Text(slots[kHashCRC32]),
+                  Text(slots[kHashEDonkey]), Text(slots[kHashTTH]));
+        return;
     }
-}
-
-void LibraryDumpTables::WriteRecord(Collection& collection, const std::vector<SqlValue>& slots) {
     if (!Text(slots[kVisible]).empty()) {
         ++collection.hidden;
         return;
     }
-    if (!collection.writer)
-        collection.writer = std::make_unique<CatalogCsvWriter>(folder_, collection.prefix);
     const std::string_view md5 = Text(slots[kMD5]);
     LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction, filename_);
-    FileHashTexts& hashes = hashes_;
-    // Once hashes have come after records, every row is joined at the end anyway.
-    if (collection.hashesAfterRecords || !collection.hashes.Find(md5, hashes)) {
-        hashes.crc32.clear();
-        hashes.edonkey.clear();
-        hashes.tth.clear();
-        ++collection.withoutHashes;
-    }
-    CsvRow row;
-    row[kFieldID] = Text(slots[kID]);
-    row[kFieldTitle] = Text(slots[kTitle]);
-    row[kFieldAuthor] = Text(slots[kAuthor]);
-    row[kFieldYear] = Text(slots[kYear]);
-    row[kFieldIdentifier] = Text(slots[kIdentifier]);
-    row[kFieldPages] = Text(slots[kPages]);
-    row[kFieldFilesize] = Text(slots[kFilesize]);
+    CsvRow row = RecordFields(slots, filename_);
+    const FileHashTexts& hashes = HashesOf(collection, md5);
     row[kFieldCRC32] = hashes.crc32;
-    row[kFieldMD5] = md5;
     row[kFieldEDonkey] = hashes.edonkey;
     row[kFieldTTH] = hashes.tth;
-    row[kFieldExtension] = Text(slots[kExtension]);
-    row[kFieldFilename] = filename_;
-    collection.writer->Write(row);
+    WriterOf(collection).Write(row);
+}
+
+// A prepared record: its CSV line before the CRC32, the MD5 as it is and as a field, the line
+// after the TTH, and the fields repaired; a prepared hashes row: its four texts.
+void LibraryDumpTables::PrepareRow(int target, const std::vector<SqlValue>& slots,
+                                   std::string& out) {
+    PreparedPieces pieces(out);
+    if (target % 2 == 1) {
+        for (const int slot : {kHashMD5, kHashCRC32, kHashEDonkey, kHashTTH})
+            pieces.Add(Text(slots[slot]));
+        return;
+    }
+    const bool hidden = !Text(slots[kVisible]).empty();
+    pieces.AddNumber(hidden ? 1 : 0);
+    if (hidden) return;
+    const Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    const std::string_view md5 = Text(slots[kMD5]);
+    LibraryFilename(Text(slots[kID]), md5, Text(slots[kExtension]), collection.fiction,
+                    preparedFilename_);
+    const CsvRow row = RecordFields(slots, preparedFilename_);
+    std::size_t repaired = 0;
+    pieces.Begin();
+    repaired += AppendCsvFields(out, row, 0, kFieldCRC32);
+    pieces.End();
+    pieces.Add(md5);
+    pieces.Begin();
+    repaired += AppendCsvFields(out, row, kFieldMD5, kFieldMD5 + 1);
+    pieces.End();
+    pieces.Begin();
+    repaired += AppendCsvFields(out, row, kFieldExtension, kCsvFieldCount);
+    out += "\r\n";
+    pieces.End();
+    pieces.AddNumber(repaired);
+}
+
+void LibraryDumpTables::TakePreparedRow(int target, std::string_view prepared) {
+    Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    PreparedReader pieces(prepared);
+    if (target % 2 == 1) {
+        const std::string_view md5 = pieces.Next(), crc32 = pieces.Next();
+        const std::string_view edonkey = pieces.Next(), tth = pieces.Next();
+        AddHashes(collection, md5, crc32, edonkey, tth);
+        return;
+    }
+    if (pieces.NextNumber() != 0) {
+        ++collection.hidden;
+        return;
+    }
+    const std::string_view before = pieces.Next(), md5 = pieces.Next();
+    const std::string_view md5Field = pieces.Next(), after = pieces.Next();
+    std::size_t repaired = pieces.NextNumber();
+    const FileHashTexts& hashes = HashesOf(collection, md5);
+    CsvRow row;
+    row[kFieldCRC32] = hashes.crc32;
+    row[kFieldEDonkey] = hashes.edonkey;
+    row[kFieldTTH] = hashes.tth;
+    line_.assign(before);
+    repaired += AppendCsvFields(line_, row, kFieldCRC32, kFieldMD5);
+    line_ += md5Field;
+    repaired += AppendCsvFields(line_, row, kFieldEDonkey, kFieldExtension);
+    line_ += after;
+    WriterOf(collection).WriteLine(line_, repaired);
+}
+
+void LibraryDumpTables::Foresee(int target, std::string_view prepared, bool near) {
+    const Collection& collection = *collections_[static_cast<std::size_t>(target / 2)];
+    if (target % 2 == 1 || collection.hashesAfterRecords) return;
+    PreparedReader pieces(prepared);
+    if (pieces.NextNumber() != 0) return;
+    pieces.Next();
+    collection.hashes.Prefetch(pieces.Next(), near);
+}
+
+void LibraryDumpTables::AddHashes(Collection& collection, std::string_view md5,
+                                  std::string_view crc32, std::string_view edonkey,
+                                  std::string_view tth) {
+    if (collection.writer && collection.writer->Rows() > 0) collection.hashesAfterRecords = true;
+    collection.hashes.Add(md5, crc32, edonkey, tth);
+}
+
+const FileHashTexts& LibraryDumpTables::HashesOf(Collection& collection, std::string_view md5) {
+    // Once hashes have come after records, every row is joined at the end anyway.
+    if (collection.hashesAfterRecords || !collection.hashes.Find(md5, hashes_)) {
+        hashes_.crc32.clear();
+        hashes_.edonkey.clear();
+        hashes_.tth.clear();
+        ++collection.withoutHashes;
+    }
+    return hashes_;
+}
+
+CatalogCsvWriter& LibraryDumpTables::WriterOf(Collection& collection) {
+    if (!collection.writer)
+        collection.writer = std::make_unique<CatalogCsvWriter>(folder_, collection.prefix);
+    return *collection.writer;
 }
 
 // Rewrites the files of records that came before some of the hashes, each row with its hashes

@@ -10,6 +10,7 @@
 #include "dump/CatalogCsvWriter.h"
 #include "dump/HashStore.h"
 #include "dump/SqlDumpParser.h"
+#include "dump/TableRowHandler.h"
 #include "platform/FilePath.h"
 
 // The library's tables in a dump and the catalogue rows they make: the records of the
@@ -29,7 +30,7 @@ struct DumpImportCounts {
     bool hashTableMissing = false;
 };
 
-class LibraryDumpTables final : public SqlDumpHandler {
+class LibraryDumpTables final : public TableRowHandler {
 public:
     // Writes the CSV files into folder: prefix_000.csv, … for non-fiction and
     // prefix_fiction_000.csv, … for fiction; when the prefix says "fiction" already, fiction
@@ -38,8 +39,12 @@ public:
     ~LibraryDumpTables() override;
 
     void OnCreateTable(std::string_view table, const std::vector<std::string>& columns) override;
-    SqlRowPlan OnInsert(std::string_view table, const std::vector<std::string>& columns) override;
-    void OnRow(const std::vector<SqlValue>& slots) override;
+    SqlRowPlan PlanInsert(std::string_view table, const std::vector<std::string>& columns,
+                          int& target) override;
+    void PrepareRow(int target, const std::vector<SqlValue>& slots, std::string& out) override;
+    void TakePreparedRow(int target, std::string_view prepared) override;
+    void Foresee(int target, std::string_view prepared, bool near) override;
+    void TakeRow(int target, const std::vector<SqlValue>& slots) override;
 
     // After the whole dump: fills in the hashes of records that came before them, closes the
     // files. Throws PlatformError when a file cannot be written.
@@ -53,20 +58,25 @@ public:
 
 private:
     struct Collection;
-    enum class Table { None, Records, Hashes };
 
-    void WriteRecord(Collection& collection, const std::vector<SqlValue>& slots);
+    void AddHashes(Collection& collection, std::string_view md5, std::string_view crc32,
+                   std::string_view edonkey, std::string_view tth);
+    // The hashes of a record's file, empty (and counted) when there are none yet.
+    const FileHashTexts& HashesOf(Collection& collection, std::string_view md5);
+    CatalogCsvWriter& WriterOf(Collection& collection);
     void JoinWrittenRows(Collection& collection);
 
     FilePath folder_;
     std::string prefix_;
     std::array<std::unique_ptr<Collection>, 2> collections_;
     std::map<std::string, std::vector<std::string>> layouts_;  // CREATE TABLE columns by table
-    Collection* current_ = nullptr;
-    Table currentTable_ = Table::None;
     bool sawLibraryTable_ = false;
-    std::string filename_;  // of the record being written, kept for its capacity
+    // Kept for their capacity: of the row being taken, and of the row being prepared, on the
+    // parser's thread.
+    std::string filename_;
     FileHashTexts hashes_;
+    std::string line_;
+    std::string preparedFilename_;
 };
 
 }  // namespace vorlat
