@@ -1,5 +1,7 @@
 #include "dump/RowPipeline.h"
 
+#include <system_error>
+
 namespace vorlat {
 namespace {
 
@@ -14,7 +16,12 @@ RowPipeline::RowPipeline(TableRowHandler& handler, bool ownThread) : handler_(ha
     filling_ = std::make_unique<RowBatch>();
     // The thread puts batches back without allocating: it could not report the failure.
     spare_.reserve(kBatchesWaiting + 2);
-    thread_ = std::thread([this] { TakeBatches(); });
+    try {
+        thread_ = std::thread([this] { TakeBatches(); });
+    } catch (const std::system_error&) {
+        // No thread to be had (a process at its limit): the rows are taken on this one.
+        filling_.reset();
+    }
 }
 
 RowPipeline::~RowPipeline() {
